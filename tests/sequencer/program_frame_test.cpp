@@ -1,0 +1,144 @@
+// The program frame on the virtual machine: the tick clock, the banner, the
+// way in and out of graphics, and the ends that are not normal.
+#include "sequencer/program_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/text_screen.h"
+#include "platform/timer.h"
+#include "platform/virtual_machine.h"
+#include "sequencer/tick_clock.h"
+#include "vga/video_mode.h"
+
+namespace {
+const std::string kBannerTranscript =
+    "Probing for music-hardware ... \r\n"
+    "Looking for Sound Blaster ...Failed\r\n"
+    "Looking for GUS ...Failed\r\n"
+    "Looking for MSS driver ...Failed\r\n"
+    "Looking for ESS driver ...Failed\r\n"
+    "Looking for SOMETHING PLAYABLE AT THIS #\"\"#%# MACHINE! !!!Failed!!!\r\n"
+    "Using Nosound driver..\r\n";
+
+TEST(TickClock, WaitForTickWaitsWhileAtTheLimitAndReturnsPastIt) {
+  struct Case {
+    uint16_t start, limit;
+    int ticks_waited;
+  };
+  const Case cases[] = {{19, 20, 2}, {20, 20, 1}, {21, 20, 0}, {500, 20, 0}, {0, 0, 1}};
+  for (const Case& c : cases) {
+    VirtualMachine machine;
+    uint16_t on_return = 0;
+    machine.Run([&] {
+      InstallTickHandler(TickHook);
+      TickCount = c.start;
+      WaitForTick(c.limit);
+      on_return = TickCount;
+    });
+    EXPECT_EQ(machine.Now(), TickInstant(c.ticks_waited)) << c.start << " " << c.limit;
+    EXPECT_EQ(on_return, c.ticks_waited == 0 ? c.start : c.limit + 1);
+  }
+}
+
+TEST(TickClock, TheCountWrapsFrom65535To0) {
+  TickCount = 65535;
+  TickHook();
+  EXPECT_EQ(TickCount, 0);
+  TickHook();
+  EXPECT_EQ(TickCount, 1);
+}
+
+TEST(Banner, PrintsItsSevenLinesByteForByte) {
+  VirtualMachine machine;
+  machine.Run([] {
+    InstallTickHandler(TickHook);
+    TickCount = 0;
+    PrintBanner();
+  });
+  EXPECT_EQ(machine.ConsoleTranscript(), kBannerTranscript);
+  EXPECT_EQ(TextScreenRow(machine.Display().text, 0), "Probing for music-hardware ...");
+  EXPECT_EQ(TextScreenRow(machine.Display().text, 5),
+            "Looking for SOMETHING PLAYABLE AT THIS #\"\"#%# MACHINE! !!!Failed!!!");
+}
+
+TEST(Banner, EachAnswerComesWhenTheClockPassesItsLimit) {
+  VirtualMachine machine;
+  machine.Run(RunProgram);
+  // Each write, and the tick after which it came: the limits count from start-up.
+  struct Expected {
+    const char* text;
+    int tick;
+  };
+  const Expected expected[] = {
+      {"Probing for music-hardware ... \r\n", 0},
+      {"Looking for Sound Blaster ...", 21},
+      {"Failed\r\n", 41},
+      {"Looking for GUS ...", 41},
+      {"Failed\r\n", 61},
+      {"Looking for MSS driver ...", 61},
+      {"Failed\r\n", 81},
+      {"Looking for ESS driver ...", 81},
+      {"Failed\r\n", 101},
+      {"Looking for SOMETHING PLAYABLE AT THIS #\"\"#%# MACHINE!", 101},
+      {" !!!Failed!!!\r\n", 121},
+      {"Using Nosound driver..\r\n", 121},
+  };
+  const auto& log = machine.ConsoleLog();
+  ASSERT_GE(log.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(log[i].text, expected[i].text);
+    EXPECT_EQ(log[i].time, TickInstant(expected[i].tick)) << expected[i].text;
+  }
+}
+
+TEST(ProgramFrame, RunsFromEntryToExitAndLeavesTheMachineAsItFoundIt) {
+  VirtualMachine machine;
+  TimeUnits graphics_from = -1;
+  uint8_t mode_before_graphics = 0;
+  machine.OnModeChange([&](const DisplayFrame& frame) {
+    if (graphics_from < 0) {
+      graphics_from = frame.time;
+      mode_before_graphics = frame.state.mode;
+    }
+  });
+  const int code = machine.Run(RunProgram);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(machine.ConsoleTranscript(), kBannerTranscript + "Thanks for watching.\r\n");
+  EXPECT_EQ(mode_before_graphics, kTextMode);
+  // The banner never ends before the clock reaches 141.
+  EXPECT_EQ(graphics_from, TickInstant(141));
+  const DisplayState& display = machine.Display();
+  EXPECT_EQ(display.mode, kTextMode);
+  EXPECT_EQ(TextScreenRow(display.text, 0), "Thanks for watching.");
+  for (int row = 1; row < kTextRows; ++row)
+    EXPECT_EQ(TextScreenRow(display.text, row), "");
+  EXPECT_EQ(display.text.cursor_row, 1);
+  EXPECT_EQ(display.text.cursor_column, 0);
+  EXPECT_EQ(machine.CurrentTickHandler(), &VirtualMachine::BiosTickHandler);
+  EXPECT_EQ(machine.HeapBytesInUse(), 0u);
+  EXPECT_EQ(machine.ErrorTranscript(), "");
+}
+
+TEST(ProgramFrame, ABreakDuringTheBannerEndsItAtTheNextWriteWithCode255) {
+  VirtualMachine machine;
+  machine.ScheduleBreak(SecondsToUnits(1.5));  // between tick 21 and tick 41
+  const int code = machine.Run(RunProgram);
+  EXPECT_EQ(code, 255);
+  EXPECT_EQ(machine.ConsoleTranscript(),
+            "Probing for music-hardware ... \r\n"
+            "Looking for Sound Blaster ...^C\r\n");
+  EXPECT_EQ(machine.Now(), TickInstant(41));
+  EXPECT_EQ(machine.Display().mode, kTextMode);
+}
+
+TEST(ProgramFrame, AHeapTooSmallForTheBuffersIsRuntimeError203) {
+  VirtualMachine machine;
+  machine.SetMemoryLimit(3 * 64000 + 63999);
+  const int code = machine.Run(RunProgram);
+  EXPECT_EQ(code, 203);
+  EXPECT_EQ(machine.ErrorTranscript(), "Runtime error 203 at ObtainScreenBuffers.\n");
+  EXPECT_EQ(machine.ConsoleTranscript(), kBannerTranscript);  // no closing line
+}
+}  // namespace
