@@ -1,5 +1,6 @@
-// The one picture form of the graphics layer: 320 x 200 palette indices, one
-// byte per pixel, row-major with no gaps; pixel (x, y) is byte y * 320 + x.
+// The two data forms of the graphics layer. A screen buffer is 320 x 200
+// palette indices, one byte per pixel, row-major with no gaps; pixel (x, y) is
+// byte y * 320 + x. A palette is 256 entries of red, green and blue, 768 bytes.
 #pragma once
 
 #include <cstdint>
@@ -11,3 +12,6 @@ inline constexpr uint16_t kScreenBytes = kScreenWidth * kScreenHeight;  // 64000
 inline constexpr int PixelOffset(int x, int y) {
   return y * kScreenWidth + x;
 }
+
+inline constexpr int kPaletteEntries = 256;
+inline constexpr int kPaletteBytes = kPaletteEntries * 3;  // red, green, blue per entry

@@ -1,0 +1,110 @@
+#include "platform/display_render.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/rom_font.h"
+
+namespace {
+RgbImage RenderGraphics(const DisplayState& display) {
+  RgbImage image{kVideoWidth, kVideoHeight, std::vector<uint8_t>(kVideoMemoryBytes * 3)};
+  uint8_t colours[kDacEntries][3];
+  for (int i = 0; i < kDacEntries; ++i) {
+    for (int c = 0; c < 3; ++c)
+      colours[i][c] = ExpandDacComponent(display.dac[i][c]);
+  }
+  for (int i = 0; i < kVideoMemoryBytes; ++i) {
+    const uint8_t* colour = colours[display.video_memory[i]];
+    std::copy(colour, colour + 3, &image.pixels[i * 3]);
+  }
+  return image;
+}
+
+void InkPixel(RgbImage& image, int x, int y) {
+  std::copy(kTextInk, kTextInk + 3, &image.pixels[(y * image.width + x) * 3]);
+}
+
+RgbImage RenderText(const TextScreenState& text) {
+  RgbImage image{kTextPixelWidth, kTextPixelHeight,
+                 std::vector<uint8_t>(kTextPixelWidth * kTextPixelHeight * 3, 0)};
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < kTextColumns; ++column) {
+      const uint8_t* glyph = &kRomFont[text.chars[row][column] * kFontGlyphBytes];
+      for (int line = 0; line < kTextCellHeight; ++line) {
+        const uint8_t bits = glyph[line / 2];
+        for (int bit = 0; bit < kTextCellWidth; ++bit) {
+          if (bits & (0x80 >> bit)) {
+            InkPixel(image, column * kTextCellWidth + bit, row * kTextCellHeight + line);
+          }
+        }
+      }
+    }
+  }
+  if (text.cursor_row >= 0 && text.cursor_row < kTextRows) {
+    for (int line = kCursorFirstLine; line < kTextCellHeight; ++line) {
+      for (int bit = 0; bit < kTextCellWidth; ++bit) {
+        InkPixel(image, text.cursor_column * kTextCellWidth + bit,
+                 text.cursor_row * kTextCellHeight + line);
+      }
+    }
+  }
+  return image;
+}
+}  // namespace
+
+RgbImage RenderDisplay(const DisplayState& display) {
+  return display.mode == kModeGraphics ? RenderGraphics(display) : RenderText(display.text);
+}
+
+namespace {
+// One output coordinate's two source samples and the weight (of 256) of the second.
+struct LinearTap {
+  int first, second;
+  int weight;
+};
+
+// The taps from `big_size` enlarged pixels (each source pixel `factor` times)
+// onto `size` output pixels, sampling at pixel centres.
+std::vector<LinearTap> LinearTaps(int source_size, int factor, int size) {
+  constexpr int kWeightOne = 256;
+  const int big_size = source_size * factor;
+  std::vector<LinearTap> taps(size);
+  for (int i = 0; i < size; ++i) {
+    const double at = (i + 0.5) * big_size / size - 0.5;
+    const int big0 = static_cast<int>(std::floor(at));
+    const int weight = static_cast<int>(std::lround((at - big0) * kWeightOne));
+    const int first = std::clamp(big0, 0, big_size - 1) / factor;
+    const int second = std::clamp(big0 + 1, 0, big_size - 1) / factor;
+    taps[i] = {first, second, weight};
+  }
+  return taps;
+}
+}  // namespace
+
+RgbImage ScaleToAspect(const RgbImage& source, int width, int height) {
+  // Whole factor first: the smallest that makes the enlarged picture at least
+  // as large as the target both ways. The enlarged picture is never built: its
+  // pixel (bx, by) is source pixel (bx / factor, by / factor).
+  int factor = 1;
+  while (source.width * factor < width || source.height * factor < height)
+    ++factor;
+  const std::vector<LinearTap> columns = LinearTaps(source.width, factor, width);
+  const std::vector<LinearTap> rows = LinearTaps(source.height, factor, height);
+
+  RgbImage scaled{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+  uint8_t* out = scaled.pixels.data();
+  for (const LinearTap& row : rows) {
+    const uint8_t* top = &source.pixels[static_cast<size_t>(row.first) * source.width * 3];
+    const uint8_t* bottom = &source.pixels[static_cast<size_t>(row.second) * source.width * 3];
+    for (const LinearTap& column : columns) {
+      for (int c = 0; c < 3; ++c) {
+        const int a = top[column.first * 3 + c] * (256 - column.weight) +
+                      top[column.second * 3 + c] * column.weight;
+        const int b = bottom[column.first * 3 + c] * (256 - column.weight) +
+                      bottom[column.second * 3 + c] * column.weight;
+        *out++ = static_cast<uint8_t>((a * (256 - row.weight) + b * row.weight + 32768) >> 16);
+      }
+    }
+  }
+  return scaled;
+}

@@ -1,0 +1,38 @@
+// What the display shows, as RGB pixels: the picture through the DAC in mode
+// 13h, the text screen drawn in the program's font in text mode, and the
+// scaling to a 4:3 window. The host machine's tests and the capture tool use
+// it; the host machine's window does the same on the graphics card.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/display_state.h"
+
+// Text mode draws each 8x8 glyph in an 8x16 cell (every glyph row twice), as
+// the VGA's 640x400 text display does.
+inline constexpr int kTextCellWidth = 8;
+inline constexpr int kTextCellHeight = 16;
+inline constexpr int kTextPixelWidth = kTextColumns * kTextCellWidth;  // 640
+inline constexpr int kTextPixelHeight = kTextRows * kTextCellHeight;   // 400
+// Light grey on black, the PC's default text attribute 07h.
+inline constexpr uint8_t kTextInk[3] = {170, 170, 170};
+// The cursor is an underline on the cell's two bottom scan lines; it is drawn
+// steadily, without blinking, so a picture of the screen depends on the
+// screen's content alone.
+inline constexpr int kCursorFirstLine = 14;
+
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;  // row-major, 3 bytes a pixel
+};
+
+// The display as the monitor shows it: 320x200 in mode 13h, 640x400 in text mode.
+RgbImage RenderDisplay(const DisplayState& display);
+
+// The 4:3 picture of `source` at `width` x `height` (which the caller keeps
+// at 4:3): first enlarged by the smallest whole factor that reaches the target
+// size, nearest-neighbour, then filtered linearly to the target, so every
+// source pixel keeps crisp, even edges.
+RgbImage ScaleToAspect(const RgbImage& source, int width, int height);
