@@ -159,5 +159,6 @@ const uint8_t* VirtualMachine::FontTable() {
 
 int VirtualMachine::OpenFile(std::string_view path, int* handle) {
   opened_files_.emplace_back(path);
+  opened_file_times_.push_back(now_);
   return files_.Open(path, handle);
 }

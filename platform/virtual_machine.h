@@ -76,6 +76,8 @@ class VirtualMachine final : public Machine {
   const std::string& ErrorTranscript() const { return errors_; }
   // Every path the program tried to open, in order, as the program spelled it.
   const std::vector<std::string>& OpenedFiles() const { return opened_files_; }
+  // The time of each of those opens.
+  const std::vector<TimeUnits>& OpenedFileTimes() const { return opened_file_times_; }
   int64_t Refreshes() const { return refreshes_; }
   int64_t ScreenCopies() const { return screen_copies_; }
   int64_t TicksDelivered() const { return ticks_delivered_; }
@@ -152,4 +154,5 @@ class VirtualMachine final : public Machine {
   std::vector<ConsoleEvent> console_log_;
   std::string errors_;
   std::vector<std::string> opened_files_;
+  std::vector<TimeUnits> opened_file_times_;
 };
