@@ -91,19 +91,30 @@ RgbImage ScaleToAspect(const RgbImage& source, int width, int height) {
   const std::vector<LinearTap> columns = LinearTaps(source.width, factor, width);
   const std::vector<LinearTap> rows = LinearTaps(source.height, factor, height);
 
-  RgbImage scaled{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
-  uint8_t* out = scaled.pixels.data();
-  for (const LinearTap& row : rows) {
-    const uint8_t* top = &source.pixels[static_cast<size_t>(row.first) * source.width * 3];
-    const uint8_t* bottom = &source.pixels[static_cast<size_t>(row.second) * source.width * 3];
+  // The filter is separable: each source row is filtered across once, kept
+  // unrounded (at most 255 * 256, 16 bits), and every output row blends two
+  // of those rows. The sums are the same as filtering each pixel both ways.
+  const size_t across_row = static_cast<size_t>(width) * 3;
+  std::vector<uint16_t> across(across_row * source.height);
+  for (int y = 0; y < source.height; ++y) {
+    const uint8_t* in = &source.pixels[static_cast<size_t>(y) * source.width * 3];
+    uint16_t* out = &across[y * across_row];
     for (const LinearTap& column : columns) {
       for (int c = 0; c < 3; ++c) {
-        const int a = top[column.first * 3 + c] * (256 - column.weight) +
-                      top[column.second * 3 + c] * column.weight;
-        const int b = bottom[column.first * 3 + c] * (256 - column.weight) +
-                      bottom[column.second * 3 + c] * column.weight;
-        *out++ = static_cast<uint8_t>((a * (256 - row.weight) + b * row.weight + 32768) >> 16);
+        *out++ = static_cast<uint16_t>(in[column.first * 3 + c] * (256 - column.weight) +
+                                       in[column.second * 3 + c] * column.weight);
       }
+    }
+  }
+
+  RgbImage scaled{width, height, std::vector<uint8_t>(across_row * height)};
+  uint8_t* out = scaled.pixels.data();
+  for (const LinearTap& row : rows) {
+    const uint16_t* top = &across[row.first * across_row];
+    const uint16_t* bottom = &across[row.second * across_row];
+    const int top_weight = 256 - row.weight;
+    for (size_t i = 0; i < across_row; ++i) {
+      *out++ = static_cast<uint8_t>((top[i] * top_weight + bottom[i] * row.weight + 32768) >> 16);
     }
   }
   return scaled;

@@ -5,9 +5,13 @@
 
 #include "platform/console.h"
 #include "platform/timer.h"
+#include "sequencer/scene_script.h"
 #include "sequencer/tick_clock.h"
+#include "vga/rom_font_text.h"
 #include "vga/screen_buffers.h"
 #include "vga/video_mode.h"
+#include "wire3d/edge_shapes.h"
+#include "wire3d/trig_tables.h"
 
 TickHandler SavedTickVector = nullptr;
 
@@ -54,9 +58,12 @@ void RunProgram() {
   SavedTickVector = InstallTickHandler(TickHook);
   TickCount = 0;
   PrintBanner();
+  BuildTrigTables();
   SetVideoMode(kGraphicsMode);
+  InitShapes();
+  LoadRomFont();
   ObtainScreenBuffers();
-
+  RunSceneScript();
   SetVideoMode(kTextMode);
   ReleaseScreenBuffers();
   RestoreTickHandler(SavedTickVector);

@@ -1,0 +1,102 @@
+#include "sequencer/scene_script.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "effects/dissolve.h"
+#include "effects/fire_scene.h"
+#include "effects/prompt_scene.h"
+#include "platform/timer.h"
+#include "vga/copy_buffer.h"
+#include "vga/palette.h"
+#include "vga/pcx_loader.h"
+#include "vga/rom_font_text.h"
+#include "vga/screen_buffer.h"
+#include "vga/screen_buffers.h"
+#include "vga/video_mode.h"
+#include "wire3d/wireframe_scene.h"
+
+namespace {
+constexpr std::string_view kOpener = "gfxdata\\opener.pcx";
+constexpr std::string_view kSplash = "gfxdata\\splash.pcx";
+constexpr std::string_view kBackdrop = "gfxdata\\backdrop.pcx";
+constexpr std::string_view kSlides[] = {
+    "gfxdata\\slide1.pcx", "gfxdata\\slide2.pcx", "gfxdata\\slide3.pcx", "gfxdata\\slide4.pcx",
+    "gfxdata\\slide5.pcx", "gfxdata\\slide6.pcx", "gfxdata\\slide7.pcx", "gfxdata\\slide8.pcx"};
+constexpr std::string_view kCreditsPictures[] = {"gfxdata\\ending1.pcx", "gfxdata\\ending2.pcx",
+                                                 "gfxdata\\ending3.pcx"};
+
+constexpr uint16_t kOpenerHoldMs = 8000;
+constexpr uint16_t kCreditsHoldMs = 5000;
+
+struct CreditsLine {
+  int16_t y;
+  std::string_view text;
+};
+constexpr int16_t kCreditsX = 10;
+constexpr uint8_t kCreditsColour = 55;
+constexpr CreditsLine kCreditsText[] = {
+    {140, "by vobbel for snirk"},
+    {160, "of zorbak "},
+    {180, "tjox(tm).."},
+};
+
+void FadeOut() {
+  CapturePalette();
+  FadeToBlack();
+}
+}  // namespace
+
+void RunSceneScript() {
+  // The opener's pixels reach the screen while the adapter's default palette
+  // is still in the DAC; its own colours follow at once.
+  LoadPcx(kOpener, PictureBuffer);
+  CopyBuffer(PictureBuffer, VgaScreen, kScreenBytes);
+  ShowPcxPalette();
+  DelayMs(kOpenerHoldMs);
+
+  // SpareBuffer keeps this copy of the splash until the prompt scene: every
+  // dissolve up to then shows it for a moment, in its own palette.
+  LoadPcx(kSplash, PictureBuffer);
+  CopyBuffer(PictureBuffer, SpareBuffer, kScreenBytes);
+  ShowPcxPalette();
+  Dissolve();
+
+  // The screen is not redrawn: the dissolve's last picture stays on view in the
+  // backdrop's colours until the wireframe's first frame.
+  LoadPcx(kBackdrop, PictureBuffer);
+  ShowPcxPalette();
+  RunWireframeScene();
+  FadeOut();
+
+  for (std::string_view slide : kSlides) {
+    LoadPcx(slide, PictureBuffer);
+    ShowPcxPalette();
+    Dissolve();
+  }
+  RunPromptScene();
+  RunFireScene();
+  FadeOut();
+
+  ClearBuffer(WorkBuffer);
+  ClearBuffer(TrailBuffer);
+  ClearBuffer(PictureBuffer);
+  ClearBuffer(SpareBuffer);
+
+  // Each credits picture starts to fade the moment it is on the screen; here
+  // the palette is set before the pixels arrive.
+  for (std::string_view picture : kCreditsPictures) {
+    LoadPcx(picture, WorkBuffer);
+    ShowPcxPalette();
+    CopyBuffer(WorkBuffer, VgaScreen, kScreenBytes);
+    FadeOut();
+  }
+
+  LoadPcx(kBackdrop, WorkBuffer);
+  ShowPcxPalette();
+  CopyBuffer(WorkBuffer, VgaScreen, kScreenBytes);
+  for (const CreditsLine& line : kCreditsText) {
+    DrawTextSpaced(kCreditsX, line.y, kCreditsColour, line.text, VgaScreen);
+  }
+  DelayMs(kCreditsHoldMs);
+}
