@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/rom_font.h"
 
@@ -112,10 +113,26 @@ RgbImage ScaleToAspect(const RgbImage& source, int width, int height) {
   for (const LinearTap& row : rows) {
     const uint16_t* top = &across[row.first * across_row];
     const uint16_t* bottom = &across[row.second * across_row];
-    const int top_weight = 256 - row.weight;
-    for (size_t i = 0; i < across_row; ++i) {
-      *out++ = static_cast<uint8_t>((top[i] * top_weight + bottom[i] * row.weight + 32768) >> 16);
+    const uint32_t top_weight = 256 - row.weight, bottom_weight = row.weight;
+    const auto blend = [&](uint32_t a, uint32_t b) {
+      return static_cast<uint8_t>((a * top_weight + b * bottom_weight + 32768) >> 16);
+    };
+    // Blocks of a fixed size in local arrays, which nothing else can alias,
+    // are what compilers turn into vector code at -O2.
+    constexpr size_t kBlock = 16;
+    size_t i = 0;
+    for (; i + kBlock <= across_row; i += kBlock) {
+      uint16_t a[kBlock], b[kBlock];
+      uint8_t blended[kBlock];
+      std::memcpy(a, top + i, sizeof a);
+      std::memcpy(b, bottom + i, sizeof b);
+      for (size_t k = 0; k < kBlock; ++k)
+        blended[k] = blend(a[k], b[k]);
+      std::memcpy(out + i, blended, sizeof blended);
     }
+    for (; i < across_row; ++i)
+      out[i] = blend(top[i], bottom[i]);
+    out += across_row;
   }
   return scaled;
 }

@@ -1,0 +1,101 @@
+// The command line: what cannot be used is refused in one line, with exit
+// code 64, before the show starts; --help lists every option.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/capture/capture_runner.h"
+
+namespace {
+constexpr int kUsageExitCode = 64;
+
+TEST(CaptureOptions, AnUnusableCommandLineIsRefusedInOneLineBeforeTheShowStarts) {
+  const ScratchDirectory scratch;
+  const std::string shot = scratch.File("shot.png");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string named;  // what the message must name
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "--frobnicate"},
+      {{"leftover"}, "leftover"},
+      {{"--shot"}, "--shot"},
+      {{"--esc-at"}, "--esc-at"},
+      {{"--shot", "soon:" + shot}, "soon"},
+      {{"--shot", "-1:" + shot}, "negative"},
+      {{"--shot", "1e3:" + shot}, "1e3"},
+      {{"--shot", "2." + shot}, "SECONDS:FILE.png"},
+      {{"--shot", "2:"}, "names no file"},
+      {{"--shot", "2:" + scratch.File("shot.jpg")}, "shot.jpg"},
+      {{"--shot", "2:" + shot, "--shot", "3:" + shot}, "two shots"},
+      {{"--esc-at", "later"}, "later"},
+      {{"--esc-at", "-0.5"}, "negative"},
+      {{"--esc-at", "1", "--esc-at", "2"}, "more than once"},
+      {{"--scale", "0"}, "--scale"},
+      {{"--scale", "11"}, "11"},
+      {{"--scale", "2.5"}, "2.5"},
+      {{"--seed", "8640000"}, "8640000"},
+      {{"--seed", "-1"}, "-1"},
+      {{"--seed", "noon"}, "noon"},
+      {{"--video", scratch.File("show.avi")}, "show.avi"},
+      {{"--quiet=yes"}, "--quiet"},
+      // A good option before a bad one: nothing is opened or written.
+      {{"--shot", "2:" + shot, "--scale", "99"}, "99"},
+      {{"--shot", "2:" + scratch.File("no-such-directory/shot.png")}, "no-such-directory/shot.png"},
+      {{"--shot", "2:" + shot, "--video", scratch.File("no-such-directory/show.mkv")},
+       "no-such-directory/show.mkv"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& argument : c.arguments)
+      shown += argument + " ";
+    SCOPED_TRACE(shown);
+    const CaptureRun run = RunCapture(c.arguments);
+    EXPECT_EQ(run.exit_code, kUsageExitCode);
+    EXPECT_EQ(run.out, "") << "the show did not start";
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
+    EXPECT_FALSE(std::filesystem::exists(shot));
+  }
+}
+
+TEST(CaptureOptions, EveryFormOfAGoodCommandLineIsTaken) {
+  const ScratchDirectory scratch;
+  // Each form of each option at once, at the edges of its range.
+  const CaptureRun run = RunCapture(
+      {"--shot", "0:" + scratch.File("a.png"), "--shot=.25:" + scratch.File("b.PNG"), "--shot",
+       "end:" + scratch.File("c.png"), "--esc-at=0", "--scale", "10", "--seed=0", "--quiet"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out, "");
+  EXPECT_EQ(run.err, "");
+  for (const char* name : {"a.png", "b.PNG", "c.png"})
+    EXPECT_TRUE(std::filesystem::exists(scratch.File(name))) << name;
+  EXPECT_EQ(RunCapture({"--seed", "8639999", "--scale=1", "--quiet"}).exit_code, 0);
+}
+
+TEST(CaptureOptions, WithoutFfmpegAVideoIsRefusedBeforeTheShowStarts) {
+  const ScratchDirectory scratch;
+  const std::string video = scratch.File("show.mkv");
+  // A PATH of one empty directory: no ffmpeg anywhere on it.
+  const std::string empty = scratch.File("bin");
+  std::filesystem::create_directory(empty);
+  const CaptureRun run = RunCapture({"--video", video}, empty);
+  EXPECT_NE(run.exit_code, 0);
+  EXPECT_EQ(run.out, "") << "the show did not start";
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 1u) << run.err;
+  EXPECT_NE(lines[0].find("ffmpeg"), std::string::npos) << lines[0];
+  EXPECT_FALSE(std::filesystem::exists(video));
+}
+
+TEST(CaptureOptions, HelpListsEveryOptionAndPlaysNothing) {
+  const CaptureRun run = RunCapture({"--help"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");
+  for (const char* option : {"--video FILE", "--shot SECONDS:FILE.png", "--shot end:FILE.png",
+                             "--esc-at SECONDS", "--scale N", "--seed N", "--quiet"})
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  EXPECT_EQ(run.out.find("Probing"), std::string::npos) << "the show did not play";
+}
+}  // namespace

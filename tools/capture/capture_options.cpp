@@ -1,0 +1,223 @@
+#include "tools/capture/capture_options.h"
+
+#include <charconv>
+#include <set>
+
+#include "platform/virtual_machine.h"
+
+std::string CaptureUsage() {
+  return "usage: demo-capture [--video FILE] [--shot SECONDS:FILE.png]... [--esc-at SECONDS]\n"
+         "                    [--scale N] [--seed N] [--quiet]\n"
+         "\n"
+         "Plays the whole show on the virtual machine, faster than real time, and writes\n"
+         "what a viewer would have seen. Run it in the directory that holds gfxdata.\n"
+         "\n"
+         "  --video FILE          every display refresh (25175000/359200 frames a second)\n"
+         "                        as a video, through ffmpeg: FILE.mkv is lossless FFV1,\n"
+         "                        FILE.mp4 is H.264 (yuv420p)\n"
+         "  --shot SECONDS:FILE.png\n"
+         "                        the display at virtual time SECONDS (0 is the start):\n"
+         "                        in graphics an indexed PNG of 320x200 with the video\n"
+         "                        memory's bytes and the DAC as palette, in text mode an\n"
+         "                        RGB PNG of the 640x400 text screen; may be repeated\n"
+         "  --shot end:FILE.png   the last graphics frame, before the return to text mode\n"
+         "  --esc-at SECONDS      presses Esc at that virtual time, releases it 0.1 s later\n"
+         "  --scale N             the video is 320N x 240N pixels, 1..10 (default 3)\n"
+         "  --seed N              the time of day that seeds the random generator, in\n"
+         "                        hundredths of a second since midnight, 0..8639999\n"
+         "                        (default " +
+         std::to_string(kDefaultTimeOfDay) +
+         ", noon)\n"
+         "  --quiet               no progress bar on standard error\n"
+         "  --help                this text\n"
+         "\n"
+         "SECONDS is a decimal number of virtual seconds, with at most nine decimals.\n"
+         "The console text goes to standard output. Exit code: the show's own; 64 for a\n"
+         "command line that cannot be used, 69 when ffmpeg is missing, 1 when an output\n"
+         "could not be written.\n";
+}
+
+namespace {
+constexpr TimeUnits kUnitsPerThousandth = kUnitsPerSecond / 1000;
+static_assert(kUnitsPerSecond % 1000 == 0);
+constexpr int kMaxDecimals = 9;
+constexpr TimeUnits kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                      100000, 1000000, 10000000, 100000000, 1000000000};
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+bool EndsWith(std::string_view text, std::string_view ending) {
+  if (text.size() < ending.size()) return false;
+  for (size_t i = 0; i < ending.size(); ++i) {
+    char c = text[text.size() - ending.size() + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != ending[i]) return false;
+  }
+  return true;
+}
+
+// A whole number within [low, high], or nothing.
+std::optional<int64_t> ParseWhole(std::string_view text, int64_t low, int64_t high) {
+  if (!AllDigits(text) || text.size() > 12) return std::nullopt;
+  int64_t value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+struct Parser {
+  explicit Parser(const std::vector<std::string_view>& all) : arguments(all) {}
+
+  const std::vector<std::string_view>& arguments;
+  size_t next = 0;
+  ParsedOptions result;
+  std::set<std::string> given;  // the options that may be given once
+  std::set<std::string> shot_files;
+
+  bool Fail(std::string message) {
+    result.error = std::move(message);
+    return false;
+  }
+
+  // The value of `name`: after "=" in the same argument, or the next argument.
+  bool TakeValue(std::string_view name, std::optional<std::string_view> inline_value,
+                 std::string_view* value) {
+    if (inline_value) {
+      *value = *inline_value;
+    } else if (next < arguments.size()) {
+      *value = arguments[next++];
+    } else {
+      return Fail(std::string(name) + " needs a value");
+    }
+    if (value->empty()) return Fail(std::string(name) + " needs a value");
+    return true;
+  }
+
+  bool Once(std::string_view name) {
+    if (!given.insert(std::string(name)).second)
+      return Fail(std::string(name) + " is given more than once");
+    return true;
+  }
+
+  bool Time(std::string_view name, std::string_view text, TimeUnits* units) {
+    const std::string problem = ParseSeconds(text, units);
+    if (!problem.empty()) return Fail(std::string(name) + ": " + Quoted(text) + " " + problem);
+    return true;
+  }
+
+  bool Shot(std::string_view value) {
+    const size_t colon = value.find(':');
+    if (colon == std::string_view::npos)
+      return Fail("--shot: " + Quoted(value) + " is not SECONDS:FILE.png or end:FILE.png");
+    ShotRequest shot{};
+    shot.text = value.substr(0, colon);
+    shot.file = value.substr(colon + 1);
+    shot.at_end = shot.text == "end";
+    if (!shot.at_end && !Time("--shot", shot.text, &shot.time)) return false;
+    if (shot.file.empty()) return Fail("--shot: " + Quoted(value) + " names no file");
+    if (!EndsWith(shot.file, ".png"))
+      return Fail("--shot: the file " + Quoted(shot.file) + " does not end in .png");
+    if (!shot_files.insert(shot.file).second)
+      return Fail("--shot: the file " + Quoted(shot.file) + " is named by two shots");
+    result.options.shots.push_back(std::move(shot));
+    return true;
+  }
+
+  bool Option(std::string_view argument) {
+    std::string_view name = argument;
+    std::optional<std::string_view> inline_value;
+    if (const size_t equals = argument.find('='); equals != std::string_view::npos) {
+      name = argument.substr(0, equals);
+      inline_value = argument.substr(equals + 1);
+    }
+    CaptureOptions& options = result.options;
+    std::string_view value;
+    if (name == "--help" || name == "--quiet") {
+      if (inline_value) return Fail(std::string(name) + " takes no value");
+      (name == "--help" ? options.help : options.quiet) = true;
+      return true;
+    }
+    if (name == "--shot") return TakeValue(name, inline_value, &value) && Shot(value);
+    if (name == "--video") {
+      if (!Once(name) || !TakeValue(name, inline_value, &value)) return false;
+      if (!EndsWith(value, ".mkv") && !EndsWith(value, ".mp4"))
+        return Fail("--video: the file " + Quoted(value) +
+                    " ends neither in .mkv (lossless) nor in .mp4 (H.264)");
+      options.video_file = value;
+      options.video_lossless = EndsWith(value, ".mkv");
+      return true;
+    }
+    if (name == "--esc-at") {
+      TimeUnits time;
+      if (!Once(name) || !TakeValue(name, inline_value, &value) || !Time(name, value, &time))
+        return false;
+      options.esc_at = time;
+      return true;
+    }
+    if (name == "--scale") {
+      if (!Once(name) || !TakeValue(name, inline_value, &value)) return false;
+      const auto scale = ParseWhole(value, 1, kMaxScale);
+      if (!scale)
+        return Fail("--scale: " + Quoted(value) + " is not a whole number from 1 to " +
+                    std::to_string(kMaxScale));
+      options.scale = static_cast<int>(*scale);
+      return true;
+    }
+    if (name == "--seed") {
+      if (!Once(name) || !TakeValue(name, inline_value, &value)) return false;
+      const auto seed = ParseWhole(value, 0, kLastTimeOfDay);
+      if (!seed)
+        return Fail("--seed: " + Quoted(value) + " is not a whole number from 0 to " +
+                    std::to_string(kLastTimeOfDay));
+      options.seed = static_cast<uint32_t>(*seed);
+      return true;
+    }
+    if (argument.substr(0, 1) == "-") return Fail("unknown option " + Quoted(argument));
+    return Fail("unexpected argument " + Quoted(argument));
+  }
+};
+}  // namespace
+
+std::string ParseSeconds(std::string_view text, TimeUnits* units) {
+  if (text.substr(0, 1) == "-") return "is negative";
+  const size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view decimals =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  const bool digits_ok = (whole.empty() || AllDigits(whole)) &&
+                         (decimals.empty() || AllDigits(decimals)) &&
+                         !(whole.empty() && decimals.empty());
+  if (!digits_ok) return "is not a number of seconds";
+  if (decimals.size() > kMaxDecimals) return "has more than nine decimals";
+  const auto seconds = whole.empty() ? std::optional<int64_t>(0)
+                                     : ParseWhole(whole, 0, kVirtualHangLimit / kUnitsPerSecond);
+  if (!seconds) return "is past the one-hour limit of a virtual run";
+  int64_t fraction = 0;
+  std::from_chars(decimals.data(), decimals.data() + decimals.size(), fraction);
+  const int count = static_cast<int>(decimals.size());
+  // The second is a whole number of thousandths, so up to three decimals are
+  // exact; below that the fraction is rounded down to the unit.
+  const TimeUnits fraction_units = count <= 3
+                                       ? fraction * kPowersOfTen[3 - count] * kUnitsPerThousandth
+                                       : fraction * kUnitsPerThousandth / kPowersOfTen[count - 3];
+  *units = *seconds * kUnitsPerSecond + fraction_units;
+  return "";
+}
+
+ParsedOptions ParseCaptureOptions(const std::vector<std::string_view>& arguments) {
+  Parser parser(arguments);
+  while (parser.next < arguments.size()) {
+    if (!parser.Option(arguments[parser.next++])) break;
+  }
+  return parser.result;
+}
