@@ -40,8 +40,9 @@ struct FireCanvas {
   Bytes Canvas() const { return Bytes(block.begin(), block.begin() + kScreenBytes); }
   Bytes Guard() const { return Bytes(block.begin() + kScreenBytes, block.end()); }
   Bytes Linear() const {
-    Bytes linear = Canvas();
-    linear.insert(linear.end(), row.begin(), row.end());
+    Bytes linear(kScreenBytes + row.size());
+    std::copy(block.begin(), block.begin() + kScreenBytes, linear.begin());
+    std::copy(row.begin(), row.end(), linear.begin() + kScreenBytes);
     return linear;
   }
   // Sets the byte at linear offset q, the row's bytes lying past the canvas.

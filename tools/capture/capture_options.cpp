@@ -72,7 +72,12 @@ std::optional<int64_t> ParseWhole(std::string_view text, int64_t low, int64_t hi
 }
 
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
 }
 
 struct Parser {

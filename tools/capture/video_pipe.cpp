@@ -58,9 +58,10 @@ std::string FindOnPath(const std::string& program) {
   std::string_view rest = path;
   for (;;) {
     const size_t colon = rest.find(':');
-    std::string directory(rest.substr(0, colon));
-    if (directory.empty()) directory = ".";
-    const std::string candidate = directory + "/" + program;
+    // An empty entry of PATH is the current directory.
+    const std::string_view entry = rest.substr(0, colon);
+    const std::string_view directory = entry.empty() ? std::string_view(".") : entry;
+    const std::string candidate = std::string(directory) + "/" + program;
     if (IsExecutableFile(candidate)) return candidate;
     if (colon == std::string_view::npos) return "";
     rest.remove_prefix(colon + 1);
