@@ -10,18 +10,10 @@
 #include "platform/timer.h"
 #include "platform/virtual_machine.h"
 #include "sequencer/tick_clock.h"
+#include "tests/sequencer/banner_transcript.h"
 #include "vga/video_mode.h"
 
 namespace {
-const std::string kBannerTranscript =
-    "Probing for music-hardware ... \r\n"
-    "Looking for Sound Blaster ...Failed\r\n"
-    "Looking for GUS ...Failed\r\n"
-    "Looking for MSS driver ...Failed\r\n"
-    "Looking for ESS driver ...Failed\r\n"
-    "Looking for SOMETHING PLAYABLE AT THIS #\"\"#%# MACHINE! !!!Failed!!!\r\n"
-    "Using Nosound driver..\r\n";
-
 TEST(TickClock, WaitForTickWaitsWhileAtTheLimitAndReturnsPastIt) {
   struct Case {
     uint16_t start, limit;
@@ -105,7 +97,7 @@ TEST(ProgramFrame, RunsFromEntryToExitAndLeavesTheMachineAsItFoundIt) {
   });
   const int code = machine.Run(RunProgram);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(machine.ConsoleTranscript(), kBannerTranscript + "Thanks for watching.\r\n");
+  EXPECT_EQ(machine.ConsoleTranscript(), kBannerTranscript + kClosingTranscript);
   EXPECT_EQ(mode_before_graphics, kTextMode);
   // The banner never ends before the clock reaches 141.
   EXPECT_EQ(graphics_from, TickInstant(141));

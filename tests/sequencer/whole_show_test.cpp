@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/virtual_machine.h"
 #include "sequencer/program_frame.h"
+#include "tests/sequencer/banner_transcript.h"
 #include "vga/screen_buffer.h"
 
 namespace {
@@ -88,15 +89,7 @@ size_t WireframeFrames(const ShowRun& run) {
 TEST(WholeShow, EndsWithCode0AndPrintsTheBannerAndTheClosingLine) {
   const ShowRun& show = PlainShow();
   EXPECT_EQ(show.code, 0);
-  EXPECT_EQ(show.console,
-            "Probing for music-hardware ... \r\n"
-            "Looking for Sound Blaster ...Failed\r\n"
-            "Looking for GUS ...Failed\r\n"
-            "Looking for MSS driver ...Failed\r\n"
-            "Looking for ESS driver ...Failed\r\n"
-            "Looking for SOMETHING PLAYABLE AT THIS #\"\"#%# MACHINE! !!!Failed!!!\r\n"
-            "Using Nosound driver..\r\n"
-            "Thanks for watching.\r\n");
+  EXPECT_EQ(show.console, kBannerTranscript + kClosingTranscript);
   EXPECT_EQ(show.loads.size(), 16u);
 }
 
