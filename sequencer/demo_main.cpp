@@ -1,12 +1,8 @@
-// The show's program. Until the windowed host machine exists, the show plays
-// on the virtual machine: the console text appears in the terminal, and the
-// run takes as long as computing it does.
-#include "platform/virtual_machine.h"
+// The show's program: it plays in a window, in real time, and ends with the
+// show's exit code.
+#include "platform/host_machine.h"
 #include "sequencer/program_frame.h"
 
 int main() {
-  VirtualMachine machine;
-  machine.EchoConsole(true);
-  machine.EchoErrors(true);
-  return machine.Run(RunProgram);
+  return RunOnHostMachine(RunProgram);
 }

@@ -1,0 +1,39 @@
+#include "platform/host_display_handoff.h"
+
+#include <cstring>
+
+bool SameView(const DisplayState& a, const DisplayState& b) {
+  if (a.mode != b.mode) return false;
+  if (a.mode == kModeGraphics) {
+    return std::memcmp(a.video_memory, b.video_memory, sizeof(a.video_memory)) == 0 &&
+           std::memcmp(a.dac, b.dac, sizeof(a.dac)) == 0;
+  }
+  return std::memcmp(a.text.chars, b.text.chars, sizeof(a.text.chars)) == 0 &&
+         a.text.cursor_row == b.text.cursor_row && a.text.cursor_column == b.text.cursor_column;
+}
+
+DisplayHandoff::DisplayHandoff(void (*on_new_view)())
+    : on_new_view_(on_new_view), latest_(std::make_unique<DisplayState>()) {}
+
+void DisplayHandoff::Offer(const DisplayState& state) {
+  {
+    std::lock_guard lock(mutex_);
+    if (serial_ != 0 && SameView(*latest_, state)) return;
+    std::memcpy(latest_.get(), &state, sizeof(DisplayState));
+    ++serial_;
+  }
+  on_new_view_();
+}
+
+bool DisplayHandoff::TakeNewer(DisplayState& into, uint64_t* serial) {
+  std::lock_guard lock(mutex_);
+  if (serial_ == *serial) return false;
+  std::memcpy(&into, latest_.get(), sizeof(DisplayState));
+  *serial = serial_;
+  return true;
+}
+
+bool DisplayHandoff::HasNewer(uint64_t serial) {
+  std::lock_guard lock(mutex_);
+  return serial_ != serial;
+}

@@ -1,0 +1,94 @@
+// The host machine's services, as the show's thread takes them: the real
+// clock, the terminal and the window's keyboard. Every wait of the show (a
+// delay, an idle turn, the adapter's memory cost) sleeps on a condition
+// variable and first hands the window a copy of the display.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+#include "platform/heap.h"
+#include "platform/host_clock.h"
+#include "platform/host_display_handoff.h"
+#include "platform/machine.h"
+#include "platform/native_files.h"
+#include "platform/video_hardware.h"
+
+// The exit code of a run ended by closing the window, the code of a break.
+inline constexpr int kWindowClosedExitCode = 255;
+
+class HostMachine final : public Machine {
+ public:
+  // Starts the timer ticks (with a handler that does nothing) at once.
+  explicit HostMachine(DisplayHandoff& handoff);
+  ~HostMachine() override;
+
+  // --- Called from the window's thread ---------------------------------------
+  // A key event in the window: a PC scan code, press or release.
+  void KeyEvent(uint8_t scan_code) { scan_code_.store(scan_code); }
+  // Ctrl+C or Ctrl+Break in the window.
+  void MakeBreakPending() { break_pending_.store(true); }
+  // Ends the show: its wait in progress, or its next one, ends the program
+  // with kWindowClosedExitCode.
+  void Stop();
+
+  // --- Called on the show's thread --------------------------------------------
+  // Offers the window a copy of the display.
+  void HandOffDisplay() { handoff_.Offer(video_.State()); }
+
+  TickHandler InstallTickHandler(TickHandler handler) override;
+  void RestoreTickHandler(TickHandler handler) override;
+  void IdleTurn() override;
+  void DelayMs(uint16_t ms) override;
+  void AdapterCopyCost(uint32_t bytes) override;
+  uint32_t TimeOfDay() override;
+  uint8_t ReadScanCode() override { return scan_code_.load(); }
+  bool TakePendingBreak() override;
+  void ConsoleOutput(std::string_view cp437) override;
+  void ErrorOutput(std::string_view line) override;
+  void SetVideoMode(uint8_t mode) override { video_.SetMode(mode); }
+  uint8_t CurrentVideoMode() override { return video_.Mode(); }
+  uint8_t* VideoMemory() override { return video_.Memory(); }
+  void WriteDac(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) override {
+    video_.WriteDac(index, red, green, blue);
+  }
+  DacColour ReadDac(uint8_t index) override { return video_.ReadDac(index); }
+  const uint8_t* FontTable() override;
+  int OpenFile(std::string_view path, int* handle) override { return files_.Open(path, handle); }
+  int FileSize(int handle, uint32_t* size) override { return files_.Size(handle, size); }
+  int SeekFile(int handle, uint32_t position) override { return files_.Seek(handle, position); }
+  int ReadBytes(int handle, void* buffer, uint32_t count, uint32_t* read) override {
+    return files_.Read(handle, buffer, count, read);
+  }
+  int CloseFile(int handle) override { return files_.Close(handle); }
+  void* ObtainMemory(size_t bytes) override { return heap_.Obtain(bytes); }
+  void ReleaseMemory(void* block, size_t bytes) override { heap_.Release(block, bytes); }
+
+ private:
+  // Called on the tick thread after each tick's handler.
+  void AfterTick();
+  // Sleeps until `deadline` or a stop; a stop ends the program.
+  void SleepUntil(HostClock::time_point deadline);
+
+  VideoHardware video_;
+  NativeFiles files_;
+  Heap heap_;
+  DisplayHandoff& handoff_;
+  std::atomic<uint8_t> scan_code_{0};
+  std::atomic<bool> break_pending_{false};
+
+  std::mutex mutex_;
+  std::condition_variable woken_;
+  uint64_t ticks_ = 0;                 // every tick since the machine started
+  uint64_t ticks_at_idle_return_ = 0;  // ticks_ when the last idle turn returned
+  bool idle_waiting_ = false;
+  bool stopping_ = false;
+
+  // When the adapter has taken in the last copy: a copy right after another
+  // waits from there, so sleep overshoots never add up over a run of copies.
+  HostClock::time_point adapter_busy_until_{};
+
+  TickSource tick_source_;  // last: its thread calls AfterTick from the start
+};

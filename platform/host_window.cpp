@@ -1,0 +1,190 @@
+#include "platform/host_window.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/display_render.h"
+
+namespace {
+constexpr int kAssumedRefreshRate = 60;  // Hz, when the display does not say
+
+bool Fits(int width, int height, int max_width, int max_height) {
+  return (max_width == 0 || width <= max_width) && (max_height == 0 || height <= max_height);
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, Uint32 format, int access, int width, int height,
+                         SDL_ScaleMode scale) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer, format, access, width, height);
+  if (texture != nullptr) {
+    SDL_SetTextureScaleMode(texture, scale);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  }
+  return texture;
+}
+
+// The video drivers that can put a window in front of someone, in SDL's order
+// of preference: not the ones that draw into memory only ("offscreen",
+// "dummy", which SDL falls back on when nothing else works), and Wayland only
+// where a Wayland session could be (its library complains on standard error
+// when there is none).
+std::string VisibleVideoDrivers() {
+  const bool wayland_possible =
+      std::getenv("WAYLAND_DISPLAY") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (name == "wayland" && !wayland_possible) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  return drivers;
+}
+
+SDL_Renderer* MakeRenderer(SDL_Window* window) {
+  // Enlarging into a texture needs render targets, which every renderer of
+  // SDL 2 has; a hardware renderer is preferred, in step with the display.
+  const Uint32 attempts[] = {
+      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
+      SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
+      SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE,
+  };
+  for (Uint32 flags : attempts) {
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) return renderer;
+  }
+  return nullptr;
+}
+}  // namespace
+
+SDL_Rect LetterboxRect(int width, int height) {
+  if (width * 3 > height * 4) {
+    const int w = (height * 8 + 3) / 6;  // height * 4 / 3, rounded
+    return {(width - w) / 2, 0, w, height};
+  }
+  const int h = (width * 6 + 4) / 8;  // width * 3 / 4, rounded
+  return {0, (height - h) / 2, width, h};
+}
+
+std::unique_ptr<HostWindow> HostWindow::Open(std::string* why) {
+  // Ctrl+C in the terminal is the show's break, not a request to quit.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A driver named in SDL_VIDEODRIVER is taken as it is.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, VisibleVideoDrivers().c_str());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *why = SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  std::unique_ptr<HostWindow> host(new HostWindow);
+  // Hidden until the renderer exists: a renderer may have to make the window
+  // anew, and the window is to be mapped once only.
+  host->window_ = SDL_CreateWindow(
+      kHostWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWindowWidth,
+      kDefaultWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (host->window_ != nullptr) host->renderer_ = MakeRenderer(host->window_);
+  if (host->renderer_ == nullptr || !host->MakeTextures()) {
+    *why = SDL_GetError();
+    return nullptr;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(host->renderer_, &info) == 0) {
+    host->max_texture_width_ = info.max_texture_width;
+    host->max_texture_height_ = info.max_texture_height;
+  }
+  SDL_ShowWindow(host->window_);
+  return host;
+}
+
+HostWindow::~HostWindow() {
+  DestroyTextures();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+bool HostWindow::MakeTextures() {
+  text_picture_ = MakeTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                              kTextPixelWidth, kTextPixelHeight, SDL_ScaleModeNearest);
+  graphics_picture_ = MakeTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                  kVideoWidth, kVideoHeight, SDL_ScaleModeNearest);
+  return text_picture_ != nullptr && graphics_picture_ != nullptr;
+}
+
+void HostWindow::DestroyTextures() {
+  for (SDL_Texture** texture : {&text_picture_, &graphics_picture_, &enlarged_}) {
+    if (*texture != nullptr) SDL_DestroyTexture(*texture);
+    *texture = nullptr;
+  }
+  enlarged_width_ = enlarged_height_ = 0;
+}
+
+void HostWindow::RemakeTextures() {
+  DestroyTextures();
+  MakeTextures();
+}
+
+SDL_Texture* HostWindow::EnlargedTexture(int width, int height) {
+  if (enlarged_ == nullptr || width != enlarged_width_ || height != enlarged_height_) {
+    if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+    enlarged_ = MakeTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width,
+                            height, SDL_ScaleModeLinear);
+    enlarged_width_ = width;
+    enlarged_height_ = height;
+  }
+  return enlarged_;
+}
+
+void HostWindow::Present(const DisplayState& state, bool changed) {
+  const bool graphics = state.mode == kModeGraphics;
+  SDL_Texture* picture = graphics ? graphics_picture_ : text_picture_;
+  const int picture_width = graphics ? kVideoWidth : kTextPixelWidth;
+  const int picture_height = graphics ? kVideoHeight : kTextPixelHeight;
+  if (picture == nullptr) return;
+  if (changed) {
+    const RgbImage image = RenderDisplay(state);
+    SDL_UpdateTexture(picture, nullptr, image.pixels.data(), image.width * 3);
+  }
+
+  int output_width = 0, output_height = 0;
+  SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+  if (output_width <= 0 || output_height <= 0) return;  // minimised
+  const SDL_Rect frame = LetterboxRect(output_width, output_height);
+
+  // Crisp pixels: every picture pixel becomes a whole number of pixels first
+  // (the smallest number that reaches the frame both ways), and only that
+  // enlarged picture is filtered down to the frame, so no pixel row comes out
+  // thicker than its neighbours.
+  int factor = 1;
+  while ((picture_width * factor < frame.w || picture_height * factor < frame.h) &&
+         Fits(picture_width * (factor + 1), picture_height * (factor + 1), max_texture_width_,
+              max_texture_height_)) {
+    ++factor;
+  }
+  SDL_Texture* enlarged = EnlargedTexture(picture_width * factor, picture_height * factor);
+  if (enlarged == nullptr) return;
+  SDL_SetRenderTarget(renderer_, enlarged);
+  SDL_RenderCopy(renderer_, picture, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, enlarged, nullptr, &frame);
+  SDL_RenderPresent(renderer_);
+}
+
+void HostWindow::ToggleFullscreen() {
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                          SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // The PC's screen had no mouse pointer on it.
+  SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+}
+
+HostClock::duration HostWindow::RefreshPeriod() const {
+  int rate = kAssumedRefreshRate;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    rate = mode.refresh_rate;
+  return std::chrono::duration_cast<HostClock::duration>(std::chrono::seconds(1)) / rate;
+}
