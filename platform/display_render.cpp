@@ -7,8 +7,10 @@
 #include "platform/rom_font.h"
 
 namespace {
-RgbImage RenderGraphics(const DisplayState& display) {
-  RgbImage image{kVideoWidth, kVideoHeight, std::vector<uint8_t>(kVideoMemoryBytes * 3)};
+void RenderGraphics(const DisplayState& display, RgbImage& image) {
+  image.width = kVideoWidth;
+  image.height = kVideoHeight;
+  image.pixels.resize(kVideoMemoryBytes * 3);
   uint8_t colours[kDacEntries][3];
   for (int i = 0; i < kDacEntries; ++i) {
     for (int c = 0; c < 3; ++c)
@@ -18,16 +20,16 @@ RgbImage RenderGraphics(const DisplayState& display) {
     const uint8_t* colour = colours[display.video_memory[i]];
     std::copy(colour, colour + 3, &image.pixels[i * 3]);
   }
-  return image;
 }
 
 void InkPixel(RgbImage& image, int x, int y) {
   std::copy(kTextInk, kTextInk + 3, &image.pixels[(y * image.width + x) * 3]);
 }
 
-RgbImage RenderText(const TextScreenState& text) {
-  RgbImage image{kTextPixelWidth, kTextPixelHeight,
-                 std::vector<uint8_t>(kTextPixelWidth * kTextPixelHeight * 3, 0)};
+void RenderText(const TextScreenState& text, RgbImage& image) {
+  image.width = kTextPixelWidth;
+  image.height = kTextPixelHeight;
+  image.pixels.assign(kTextPixelWidth * kTextPixelHeight * 3, 0);
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
       const uint8_t* glyph = &kRomFont[text.chars[row][column] * kFontGlyphBytes];
@@ -49,25 +51,57 @@ RgbImage RenderText(const TextScreenState& text) {
       }
     }
   }
-  return image;
 }
 }  // namespace
 
+void RenderDisplay(const DisplayState& display, RgbImage& image) {
+  if (display.mode == kModeGraphics) {
+    RenderGraphics(display, image);
+  } else {
+    RenderText(display.text, image);
+  }
+}
+
 RgbImage RenderDisplay(const DisplayState& display) {
-  return display.mode == kModeGraphics ? RenderGraphics(display) : RenderText(display.text);
+  RgbImage image;
+  RenderDisplay(display, image);
+  return image;
 }
 
 namespace {
-// One output coordinate's two source samples and the weight (of 256) of the second.
-struct LinearTap {
-  int first, second;
-  int weight;
-};
+// Filter weights are fractions of 256: 8 bits, so a weighted sum of two 8-bit
+// values fits in 16.
+constexpr int kWeightBits = 8;
+constexpr int kWeightOne = 1 << kWeightBits;
+constexpr int kWeightHalf = kWeightOne / 2;
 
-// The taps from `big_size` enlarged pixels (each source pixel `factor` times)
-// onto `size` output pixels, sampling at pixel centres.
-std::vector<LinearTap> LinearTaps(int source_size, int factor, int size) {
-  constexpr int kWeightOne = 256;
+// out = top * (1 - weight) + bottom * weight, byte by byte. Blocks of a fixed
+// size in local arrays, which nothing else can alias, are what compilers turn
+// into vector code at -O2.
+void BlendRows(const uint8_t* top, const uint8_t* bottom, uint16_t bottom_weight, size_t count,
+               uint8_t* out) {
+  constexpr size_t kBlock = 32;
+  const uint16_t top_weight = static_cast<uint16_t>(kWeightOne - bottom_weight);
+  auto blend = [&](uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>(
+        static_cast<uint16_t>(a * top_weight + b * bottom_weight + kWeightHalf) >> kWeightBits);
+  };
+  size_t i = 0;
+  for (; i + kBlock <= count; i += kBlock) {
+    uint8_t a[kBlock], b[kBlock], blended[kBlock];
+    std::memcpy(a, top + i, kBlock);
+    std::memcpy(b, bottom + i, kBlock);
+    for (size_t k = 0; k < kBlock; ++k)
+      blended[k] = blend(a[k], b[k]);
+    std::memcpy(out + i, blended, kBlock);
+  }
+  for (; i < count; ++i)
+    out[i] = blend(top[i], bottom[i]);
+}
+}  // namespace
+
+std::vector<AspectScaler::LinearTap> AspectScaler::LinearTaps(int source_size, int factor,
+                                                              int size) {
   const int big_size = source_size * factor;
   std::vector<LinearTap> taps(size);
   for (int i = 0; i < size; ++i) {
@@ -80,59 +114,66 @@ std::vector<LinearTap> LinearTaps(int source_size, int factor, int size) {
   }
   return taps;
 }
-}  // namespace
 
-RgbImage ScaleToAspect(const RgbImage& source, int width, int height) {
-  // Whole factor first: the smallest that makes the enlarged picture at least
-  // as large as the target both ways. The enlarged picture is never built: its
-  // pixel (bx, by) is source pixel (bx / factor, by / factor).
-  int factor = 1;
-  while (source.width * factor < width || source.height * factor < height)
-    ++factor;
-  const std::vector<LinearTap> columns = LinearTaps(source.width, factor, width);
-  const std::vector<LinearTap> rows = LinearTaps(source.height, factor, height);
+const RgbImage& AspectScaler::Scale(const RgbImage& source, int width, int height) {
+  if (source.width != source_width_ || source.height != source_height_ || width != scaled_.width ||
+      height != scaled_.height) {
+    // Whole factor first: the smallest that makes the enlarged picture at
+    // least as large as the target both ways. The enlarged picture is never
+    // built: its pixel (bx, by) is source pixel (bx / factor, by / factor).
+    int factor = 1;
+    while (source.width * factor < width || source.height * factor < height)
+      ++factor;
+    columns_ = LinearTaps(source.width, factor, width);
+    rows_ = LinearTaps(source.height, factor, height);
+    source_width_ = source.width;
+    source_height_ = source.height;
+    scaled_.width = width;
+    scaled_.height = height;
+    across_.resize(static_cast<size_t>(width) * 3 * source.height);
+    scaled_.pixels.resize(static_cast<size_t>(width) * height * 3);
+  }
 
-  // The filter is separable: each source row is filtered across once, kept
-  // unrounded (at most 255 * 256, 16 bits), and every output row blends two
-  // of those rows. The sums are the same as filtering each pixel both ways.
+  // The filter is separable: each source row is filtered across once, and
+  // every output row blends two of those rows. Both steps round to 8 bits, so
+  // the blend of two rows runs in 16-bit lanes.
   const size_t across_row = static_cast<size_t>(width) * 3;
-  std::vector<uint16_t> across(across_row * source.height);
   for (int y = 0; y < source.height; ++y) {
     const uint8_t* in = &source.pixels[static_cast<size_t>(y) * source.width * 3];
-    uint16_t* out = &across[y * across_row];
-    for (const LinearTap& column : columns) {
-      for (int c = 0; c < 3; ++c) {
-        *out++ = static_cast<uint16_t>(in[column.first * 3 + c] * (256 - column.weight) +
-                                       in[column.second * 3 + c] * column.weight);
+    uint8_t* out = &across_[y * across_row];
+    for (const LinearTap& column : columns_) {
+      const uint8_t* left = in + column.first * 3;
+      const uint8_t* right = in + column.second * 3;
+      if (left == right) {
+        // Both samples in one enlarged pixel, as for every column of a
+        // window whose width is a whole multiple of the picture's.
+        std::memcpy(out, left, 3);
+      } else {
+        for (int c = 0; c < 3; ++c) {
+          out[c] = static_cast<uint8_t>(
+              (left[c] * (kWeightOne - column.weight) + right[c] * column.weight + kWeightHalf) >>
+              kWeightBits);
+        }
       }
+      out += 3;
     }
   }
 
-  RgbImage scaled{width, height, std::vector<uint8_t>(across_row * height)};
-  uint8_t* out = scaled.pixels.data();
-  for (const LinearTap& row : rows) {
-    const uint16_t* top = &across[row.first * across_row];
-    const uint16_t* bottom = &across[row.second * across_row];
-    const uint32_t top_weight = 256 - row.weight, bottom_weight = row.weight;
-    const auto blend = [&](uint32_t a, uint32_t b) {
-      return static_cast<uint8_t>((a * top_weight + b * bottom_weight + 32768) >> 16);
-    };
-    // Blocks of a fixed size in local arrays, which nothing else can alias,
-    // are what compilers turn into vector code at -O2.
-    constexpr size_t kBlock = 16;
-    size_t i = 0;
-    for (; i + kBlock <= across_row; i += kBlock) {
-      uint16_t a[kBlock], b[kBlock];
-      uint8_t blended[kBlock];
-      std::memcpy(a, top + i, sizeof a);
-      std::memcpy(b, bottom + i, sizeof b);
-      for (size_t k = 0; k < kBlock; ++k)
-        blended[k] = blend(a[k], b[k]);
-      std::memcpy(out + i, blended, sizeof blended);
+  uint8_t* out = scaled_.pixels.data();
+  for (const LinearTap& row : rows_) {
+    const uint8_t* top = &across_[row.first * across_row];
+    const uint8_t* bottom = &across_[row.second * across_row];
+    if (top == bottom) {
+      std::memcpy(out, top, across_row);
+    } else {
+      BlendRows(top, bottom, static_cast<uint16_t>(row.weight), across_row, out);
     }
-    for (; i < across_row; ++i)
-      out[i] = blend(top[i], bottom[i]);
     out += across_row;
   }
-  return scaled;
+  return scaled_;
+}
+
+RgbImage ScaleToAspect(const RgbImage& source, int width, int height) {
+  AspectScaler scaler;
+  return scaler.Scale(source, width, height);
 }

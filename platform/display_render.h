@@ -30,9 +30,33 @@ struct RgbImage {
 
 // The display as the monitor shows it: 320x200 in mode 13h, 640x400 in text mode.
 RgbImage RenderDisplay(const DisplayState& display);
+// The same into `image`, reusing its storage (for a picture rendered every frame).
+void RenderDisplay(const DisplayState& display, RgbImage& image);
 
 // The 4:3 picture of `source` at `width` x `height` (which the caller keeps
 // at 4:3): first enlarged by the smallest whole factor that reaches the target
 // size, nearest-neighbour, then filtered linearly to the target, so every
 // source pixel keeps crisp, even edges.
 RgbImage ScaleToAspect(const RgbImage& source, int width, int height);
+
+// ScaleToAspect for a picture scaled again and again to the same size, as the
+// window does at every frame: the filter's taps are worked out once per pair
+// of sizes and the buffers are kept, so a frame costs only the filtering.
+class AspectScaler {
+ public:
+  // The scaled picture; valid until the next call.
+  const RgbImage& Scale(const RgbImage& source, int width, int height);
+
+ private:
+  // One output coordinate's two source samples and the weight (of 256) of the second.
+  struct LinearTap {
+    int first, second;
+    int weight;
+  };
+  static std::vector<LinearTap> LinearTaps(int source_size, int factor, int size);
+
+  int source_width_ = 0, source_height_ = 0;
+  std::vector<LinearTap> columns_, rows_;
+  std::vector<uint8_t> across_;  // each source row filtered across
+  RgbImage scaled_;
+};

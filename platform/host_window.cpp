@@ -41,6 +41,24 @@ std::string VisibleVideoDrivers() {
   return drivers;
 }
 
+// True when the renderer's OpenGL is drawn by the processor (Mesa's llvmpipe
+// and softpipe, and the like), as on a machine with no graphics card.
+bool DrawsGlOnTheProcessor(SDL_Renderer* renderer) {
+  constexpr unsigned kGlRendererName = 0x1F01;  // GL_RENDERER
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if (std::string_view(info.name).find("opengl") == std::string_view::npos) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get_string != nullptr ? get_string(kGlRendererName) : nullptr;
+  if (name == nullptr) return false;
+  const std::string_view gl_renderer(reinterpret_cast<const char*>(name));
+  for (std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (gl_renderer.find(software) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 SDL_Renderer* MakeRenderer(SDL_Window* window) {
   // Enlarging into a texture needs render targets, which every renderer of
   // SDL 2 has; a hardware renderer is preferred, in step with the display.
@@ -50,7 +68,19 @@ SDL_Renderer* MakeRenderer(SDL_Window* window) {
       SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE,
   };
   for (Uint32 flags : attempts) {
-    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) return renderer;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (renderer == nullptr) continue;
+    // Without a graphics card, GL drawn on the processor costs many times what
+    // SDL's own software renderer does on the window system's plain
+    // framebuffer (under Xvfb, more than a core against about a tenth during
+    // the wireframe). A renderer named in SDL_RENDER_DRIVER is kept as it is.
+    if (std::getenv("SDL_RENDER_DRIVER") == nullptr && DrawsGlOnTheProcessor(renderer)) {
+      SDL_DestroyRenderer(renderer);
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+      if (renderer == nullptr) continue;
+    }
+    return renderer;
   }
   return nullptr;
 }
@@ -91,6 +121,7 @@ std::unique_ptr<HostWindow> HostWindow::Open(std::string* why) {
   if (SDL_GetRendererInfo(host->renderer_, &info) == 0) {
     host->max_texture_width_ = info.max_texture_width;
     host->max_texture_height_ = info.max_texture_height;
+    host->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
   SDL_ShowWindow(host->window_);
   return host;
@@ -112,11 +143,12 @@ bool HostWindow::MakeTextures() {
 }
 
 void HostWindow::DestroyTextures() {
-  for (SDL_Texture** texture : {&text_picture_, &graphics_picture_, &enlarged_}) {
+  for (SDL_Texture** texture : {&text_picture_, &graphics_picture_, &enlarged_, &framed_}) {
     if (*texture != nullptr) SDL_DestroyTexture(*texture);
     *texture = nullptr;
   }
   enlarged_width_ = enlarged_height_ = 0;
+  framed_width_ = framed_height_ = 0;
 }
 
 void HostWindow::RemakeTextures() {
@@ -135,7 +167,40 @@ SDL_Texture* HostWindow::EnlargedTexture(int width, int height) {
   return enlarged_;
 }
 
+// SDL's software renderer filters linearly one pixel at a time, which costs a
+// good part of a core at every frame; the picture is scaled to the frame here
+// instead, by the vectorised filter that also makes the capture tool's video,
+// and SDL only copies it into place.
+void HostWindow::PresentScaledOnProcessor(const DisplayState& state, bool changed,
+                                          const SDL_Rect& frame) {
+  if (framed_ == nullptr || frame.w != framed_width_ || frame.h != framed_height_) {
+    if (framed_ != nullptr) SDL_DestroyTexture(framed_);
+    framed_ = MakeTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, frame.w,
+                          frame.h, SDL_ScaleModeNearest);
+    framed_width_ = frame.w;
+    framed_height_ = frame.h;
+    changed = true;
+  }
+  if (framed_ == nullptr) return;
+  if (changed) {
+    RenderDisplay(state, picture_);
+    const RgbImage& scaled = scaler_.Scale(picture_, frame.w, frame.h);
+    SDL_UpdateTexture(framed_, nullptr, scaled.pixels.data(), scaled.width * 3);
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, framed_, nullptr, &frame);
+  SDL_RenderPresent(renderer_);
+}
+
 void HostWindow::Present(const DisplayState& state, bool changed) {
+  if (software_) {
+    int output_width = 0, output_height = 0;
+    SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+    if (output_width <= 0 || output_height <= 0) return;  // minimised
+    PresentScaledOnProcessor(state, changed, LetterboxRect(output_width, output_height));
+    return;
+  }
   const bool graphics = state.mode == kModeGraphics;
   SDL_Texture* picture = graphics ? graphics_picture_ : text_picture_;
   const int picture_width = graphics ? kVideoWidth : kTextPixelWidth;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/display_render.h"
 #include "platform/display_state.h"
 #include "platform/host_clock.h"
 
@@ -44,6 +45,7 @@ class HostWindow {
   bool MakeTextures();
   void DestroyTextures();
   SDL_Texture* EnlargedTexture(int width, int height);
+  void PresentScaledOnProcessor(const DisplayState& state, bool changed, const SDL_Rect& frame);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -52,4 +54,10 @@ class HostWindow {
   SDL_Texture* enlarged_ = nullptr;          // a picture enlarged by a whole factor
   int enlarged_width_ = 0, enlarged_height_ = 0;
   int max_texture_width_ = 0, max_texture_height_ = 0;
+  // With SDL's software renderer the picture is scaled to the frame here.
+  bool software_ = false;
+  RgbImage picture_;
+  AspectScaler scaler_;
+  SDL_Texture* framed_ = nullptr;  // the picture scaled to the frame
+  int framed_width_ = 0, framed_height_ = 0;
 };

@@ -141,7 +141,7 @@ TEST_P(WindowContent, ScreenshotsMatchTheVirtualMachinesScreens) {
   EXPECT_EQ(demo.WaitForExit(kPatience), 255);
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, WindowContent, ::testing::Values("", "software"),
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowContent, ::testing::Values("", "opengl", "software"),
                          [](const auto& info) {
                            return std::string(info.param[0] ? info.param : "Preferred");
                          });
