@@ -100,6 +100,10 @@ END {
       "BM_ReadPcxFile/slide5", "report", "")
   row("RenderDisplay, mode 13h (no upload)", "BM_RenderGraphicsFrame",
       "memcpy, 192000 bytes (RGB)", "BM_MemcpyRgbFrame", "report", "")
+  row("Frame for a 960x720 window, processor", "BM_ScaleFrameForWindow",
+      "memcpy, 960x720 RGB", "BM_MemcpyWindowFrame", "report", "")
+  row("Present, changed frame, real window", "BM_PresentChangedFrame/iterations:300",
+      "memcpy, 960x720 RGB", "BM_MemcpyWindowFrame", "report", "")
   row("Whole show, virtual machine, no outputs", "BM_WholeShow/real_time",
       "its virtual length", "", "faster", 300)
   if (unmet) print "\nSome goal is not met or some figure is missing."
