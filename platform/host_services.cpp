@@ -7,7 +7,6 @@
 #include "platform/cp437.h"
 #include "platform/host_interrupt.h"
 #include "platform/program_exit.h"
-#include "platform/rom_font.h"
 
 namespace {
 // What the timer tick calls before the program installs its own handler.
@@ -109,8 +108,4 @@ void HostMachine::ConsoleOutput(std::string_view cp437) {
 void HostMachine::ErrorOutput(std::string_view line) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
   std::fflush(stderr);
-}
-
-const uint8_t* HostMachine::FontTable() {
-  return kRomFont;
 }

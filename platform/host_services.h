@@ -9,17 +9,14 @@
 #include <cstdint>
 #include <mutex>
 
-#include "platform/heap.h"
 #include "platform/host_clock.h"
 #include "platform/host_display_handoff.h"
-#include "platform/machine.h"
-#include "platform/native_files.h"
-#include "platform/video_hardware.h"
+#include "platform/pc_machine.h"
 
 // The exit code of a run ended by closing the window, the code of a break.
 inline constexpr int kWindowClosedExitCode = 255;
 
-class HostMachine final : public Machine {
+class HostMachine final : public PcMachine {
  public:
   // Starts the timer ticks (with a handler that does nothing) at once.
   explicit HostMachine(DisplayHandoff& handoff);
@@ -48,23 +45,6 @@ class HostMachine final : public Machine {
   bool TakePendingBreak() override;
   void ConsoleOutput(std::string_view cp437) override;
   void ErrorOutput(std::string_view line) override;
-  void SetVideoMode(uint8_t mode) override { video_.SetMode(mode); }
-  uint8_t CurrentVideoMode() override { return video_.Mode(); }
-  uint8_t* VideoMemory() override { return video_.Memory(); }
-  void WriteDac(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) override {
-    video_.WriteDac(index, red, green, blue);
-  }
-  DacColour ReadDac(uint8_t index) override { return video_.ReadDac(index); }
-  const uint8_t* FontTable() override;
-  int OpenFile(std::string_view path, int* handle) override { return files_.Open(path, handle); }
-  int FileSize(int handle, uint32_t* size) override { return files_.Size(handle, size); }
-  int SeekFile(int handle, uint32_t position) override { return files_.Seek(handle, position); }
-  int ReadBytes(int handle, void* buffer, uint32_t count, uint32_t* read) override {
-    return files_.Read(handle, buffer, count, read);
-  }
-  int CloseFile(int handle) override { return files_.Close(handle); }
-  void* ObtainMemory(size_t bytes) override { return heap_.Obtain(bytes); }
-  void ReleaseMemory(void* block, size_t bytes) override { heap_.Release(block, bytes); }
 
  private:
   // Called on the tick thread after each tick's handler.
@@ -72,9 +52,6 @@ class HostMachine final : public Machine {
   // Sleeps until `deadline` or a stop; a stop ends the program.
   void SleepUntil(HostClock::time_point deadline);
 
-  VideoHardware video_;
-  NativeFiles files_;
-  Heap heap_;
   DisplayHandoff& handoff_;
   std::atomic<uint8_t> scan_code_{0};
   std::atomic<bool> break_pending_{false};

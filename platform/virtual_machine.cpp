@@ -7,7 +7,6 @@
 
 #include "platform/cp437.h"
 #include "platform/program_exit.h"
-#include "platform/rom_font.h"
 
 namespace {
 struct VirtualHang {};
@@ -146,19 +145,11 @@ void VirtualMachine::ErrorOutput(std::string_view line) {
 
 void VirtualMachine::SetVideoMode(uint8_t mode) {
   if (on_mode_change_) on_mode_change_(FrameNow(0));
-  video_.SetMode(mode);
-}
-
-void VirtualMachine::WriteDac(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
-  video_.WriteDac(index, red, green, blue);
-}
-
-const uint8_t* VirtualMachine::FontTable() {
-  return kRomFont;
+  PcMachine::SetVideoMode(mode);
 }
 
 int VirtualMachine::OpenFile(std::string_view path, int* handle) {
   opened_files_.emplace_back(path);
   opened_file_times_.push_back(now_);
-  return files_.Open(path, handle);
+  return PcMachine::OpenFile(path, handle);
 }

@@ -9,11 +9,8 @@
 #include <vector>
 
 #include "platform/display_state.h"
-#include "platform/heap.h"
-#include "platform/machine.h"
 #include "platform/machine_timing.h"
-#include "platform/native_files.h"
-#include "platform/video_hardware.h"
+#include "platform/pc_machine.h"
 
 // What an observer is shown: the display at one instant.
 struct DisplayFrame {
@@ -35,7 +32,7 @@ inline constexpr int kHangExitCode = 70;
 // The time of day that seeds the random generator unless set: noon.
 inline constexpr uint32_t kDefaultTimeOfDay = 12 * 60 * 60 * 100;
 
-class VirtualMachine final : public Machine {
+class VirtualMachine final : public PcMachine {
  public:
   VirtualMachine();
   ~VirtualMachine() override;
@@ -99,21 +96,9 @@ class VirtualMachine final : public Machine {
   bool TakePendingBreak() override;
   void ConsoleOutput(std::string_view cp437) override;
   void ErrorOutput(std::string_view line) override;
+  // These also tell the observers and the records.
   void SetVideoMode(uint8_t mode) override;
-  uint8_t CurrentVideoMode() override { return video_.Mode(); }
-  uint8_t* VideoMemory() override { return video_.Memory(); }
-  void WriteDac(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) override;
-  DacColour ReadDac(uint8_t index) override { return video_.ReadDac(index); }
-  const uint8_t* FontTable() override;
   int OpenFile(std::string_view path, int* handle) override;
-  int FileSize(int handle, uint32_t* size) override { return files_.Size(handle, size); }
-  int SeekFile(int handle, uint32_t position) override { return files_.Seek(handle, position); }
-  int ReadBytes(int handle, void* buffer, uint32_t count, uint32_t* read) override {
-    return files_.Read(handle, buffer, count, read);
-  }
-  int CloseFile(int handle) override { return files_.Close(handle); }
-  void* ObtainMemory(size_t bytes) override { return heap_.Obtain(bytes); }
-  void ReleaseMemory(void* block, size_t bytes) override { heap_.Release(block, bytes); }
 
  private:
   struct TimedEvent {
@@ -126,10 +111,6 @@ class VirtualMachine final : public Machine {
   void AdvanceTo(TimeUnits target);
   void Schedule(TimeUnits time, std::function<void()> action);
   DisplayFrame FrameNow(int64_t refresh) const { return {refresh, now_, video_.State()}; }
-
-  VideoHardware video_;
-  NativeFiles files_;
-  Heap heap_;
 
   TimeUnits now_ = 0;
   TimeUnits tick_epoch_ = 0;

@@ -4,6 +4,7 @@
 #include "sequencer/scene_script.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -264,7 +265,9 @@ struct BrokenRun {
 
 BrokenRun PlayWithout(const std::string& missing) {
   const fs::path build = fs::current_path();
-  const fs::path root = fs::temp_directory_path() / ("scene_script_missing_" + missing);
+  // Named for the process too, so that runs of the tests side by side keep apart.
+  const fs::path root = fs::temp_directory_path() /
+                        ("scene_script_missing_" + missing + "_" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root);
   if (missing != "gfxdata") {
