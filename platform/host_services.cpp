@@ -8,11 +8,6 @@
 #include "platform/host_interrupt.h"
 #include "platform/program_exit.h"
 
-namespace {
-// What the timer tick calls before the program installs its own handler.
-void BiosTickHandler() {}
-}  // namespace
-
 HostMachine::HostMachine(DisplayHandoff& handoff)
     : handoff_(handoff), tick_source_(&BiosTickHandler, [this] { AfterTick(); }) {}
 

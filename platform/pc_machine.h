@@ -12,6 +12,9 @@
 
 class PcMachine : public Machine {
  public:
+  // The handler the tick calls before a program installs its own.
+  static void BiosTickHandler() {}
+
   void SetVideoMode(uint8_t mode) override { video_.SetMode(mode); }
   uint8_t CurrentVideoMode() override { return video_.Mode(); }
   uint8_t* VideoMemory() override { return video_.Memory(); }

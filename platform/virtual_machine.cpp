@@ -21,8 +21,6 @@ struct ActiveMachineScope {
 VirtualMachine::VirtualMachine() = default;
 VirtualMachine::~VirtualMachine() = default;
 
-void VirtualMachine::BiosTickHandler() {}
-
 void VirtualMachine::Schedule(TimeUnits time, std::function<void()> action) {
   time = std::max(time, now_);
   auto later =
@@ -75,7 +73,6 @@ void VirtualMachine::AdvanceTo(TimeUnits target) {
     now_ = next;
     if (next == next_tick) {
       ++ticks_since_epoch_;
-      ++ticks_delivered_;
       tick_handler_();
     }
     if (next == next_refresh) {

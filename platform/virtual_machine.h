@@ -77,13 +77,9 @@ class VirtualMachine final : public PcMachine {
   const std::vector<TimeUnits>& OpenedFileTimes() const { return opened_file_times_; }
   int64_t Refreshes() const { return refreshes_; }
   int64_t ScreenCopies() const { return screen_copies_; }
-  int64_t TicksDelivered() const { return ticks_delivered_; }
   TickHandler CurrentTickHandler() const { return tick_handler_; }
   size_t HeapBytesInUse() const { return heap_.BytesInUse(); }
   bool Hung() const { return hung_; }
-
-  // The handler the tick calls before a program installs its own.
-  static void BiosTickHandler();
 
   // --- Machine ---------------------------------------------------------------
   TickHandler InstallTickHandler(TickHandler handler) override;
@@ -115,7 +111,6 @@ class VirtualMachine final : public PcMachine {
   TimeUnits now_ = 0;
   TimeUnits tick_epoch_ = 0;
   int64_t ticks_since_epoch_ = 0;
-  int64_t ticks_delivered_ = 0;
   int64_t refreshes_ = 0;
   int64_t screen_copies_ = 0;
   TickHandler tick_handler_ = &BiosTickHandler;

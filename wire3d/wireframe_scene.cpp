@@ -27,35 +27,30 @@ void WrapAngle(int16_t& angle) {
   if (angle >= kFullTurnDegrees || angle < 0) angle = 0;
 }
 
+// The morph that each new phase starts: cube, star, ring, hexagons, cube, star.
+struct MorphOfPhase {
+  int16_t phase;
+  const EdgeShape& start;
+  const EdgeShape& target;
+};
+
 // Each morph starts from its stored start shape, not from CurrentShape, so
 // the rounding of one morph never carries into the next.
 void SetUpMorph(int16_t phase) {
   EdgeShape cube, star;
   ConvertShape(CubeEdges, cube);
   ConvertShape(StarEdges, star);
-  switch (phase) {
-    case 100:
-      MorphStart = cube;
-      MorphTarget = star;
-      break;
-    case 150:
-      MorphStart = star;
-      MorphTarget = DodecagonShape;
-      break;
-    case 200:
-      MorphStart = DodecagonShape;
-      MorphTarget = HexagonPairShape;
-      break;
-    case 250:
-      MorphStart = HexagonPairShape;
-      MorphTarget = cube;
-      break;
-    case 300:
-      MorphStart = cube;
-      MorphTarget = star;
-      break;
-    default:
-      break;
+  const MorphOfPhase morphs[] = {
+      {kFirstPhase + 1 * kPhaseStep, cube, star},
+      {kFirstPhase + 2 * kPhaseStep, star, DodecagonShape},
+      {kFirstPhase + 3 * kPhaseStep, DodecagonShape, HexagonPairShape},
+      {kFirstPhase + 4 * kPhaseStep, HexagonPairShape, cube},
+      {kFirstPhase + 5 * kPhaseStep, cube, star},
+  };
+  for (const MorphOfPhase& morph : morphs) {
+    if (morph.phase != phase) continue;
+    MorphStart = morph.start;
+    MorphTarget = morph.target;
   }
   MorphWork = MorphStart;
 }
