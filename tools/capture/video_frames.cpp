@@ -15,8 +15,10 @@ std::shared_ptr<const RgbImage> VideoFrames::Frame(const DisplayState& display) 
   if (shown_ && SameDisplay(*shown_, display)) return picture_;
   if (!shown_) shown_ = std::make_unique<DisplayState>();
   *shown_ = display;
-  picture_ =
-      std::make_shared<const RgbImage>(ScaleToAspect(RenderDisplay(display), width_, height_));
+  RenderDisplay(display, rendered_);
+  // The writer thread keeps each frame while it is piped out: a copy of the
+  // scaler's picture is handed over, the scaler keeps its own.
+  picture_ = std::make_shared<const RgbImage>(scaler_.Scale(rendered_, width_, height_));
   return picture_;
 }
 

@@ -22,6 +22,8 @@ class VideoFrames {
  private:
   int width_, height_;
   std::unique_ptr<DisplayState> shown_;  // the display the picture was made of
+  RgbImage rendered_;                    // the display as the monitor shows it
+  AspectScaler scaler_;
   std::shared_ptr<const RgbImage> picture_;
 };
 
