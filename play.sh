@@ -6,5 +6,5 @@ cd "$(dirname "$0")"
 source tools/packages.sh
 tools/install-packages "${BUILD_PACKAGES[@]}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target demo pictures
+cmake --build build --target demo demo-capture pictures
 cd build && exec ./demo

@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/packages.sh
-tools/install-packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+tools/install-packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_BUILD_PACKAGES[@]}" \
+  "${WEB_TEST_PACKAGES[@]}"
+tools/install-node-modules tests/web
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/virtual_machine.h"
+#include "platform/virtual/machine.h"
 
 // A 64000-byte buffer of pseudo-random bytes: no loop gets an easy ride from
 // runs of equal values, and the same seed gives the same bytes.

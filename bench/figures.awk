@@ -14,6 +14,7 @@ function value_of(line) {
 /^ *"real_time": / { real_time[current] = value_of($0) + 0 }
 /^ *"time_unit": / { unit[current] = value_of($0) }
 /^ *"virtual_seconds": / { virtual_seconds[current] = value_of($0) + 0 }
+/^ *"output_megabytes": / { output_megabytes[current] = value_of($0) + 0 }
 /^ *"error_occurred": true/ { failed[current] = 1 }
 /^ *"error_message": / { message[current] = value_of($0) }
 
@@ -106,5 +107,18 @@ END {
       "memcpy, 960x720 RGB", "BM_MemcpyWindowFrame", "report", "")
   row("Whole show, virtual machine, no outputs", "BM_WholeShow/real_time",
       "its virtual length", "", "faster", 300)
+  capture_mkv = "BM_CaptureLosslessScale3/iterations:1/repeats:3/real_time"
+  capture_mp4 = "BM_CaptureSharing1080p60/iterations:1/repeats:3/real_time"
+  row("demo-capture, whole show, .mkv at scale 3", capture_mkv, "the show's length", "",
+      "faster", 6)
+  row("demo-capture, .mp4 1920x1080 at 60 fps", capture_mp4, "the show's length", "",
+      "faster", 4)
+  for (name in output_megabytes) {
+    if (name ~ /_median$/) {
+      label = name
+      sub(/\/.*/, "", label)
+      printf "  %s wrote %.0f MB\n", label, output_megabytes[name]
+    }
+  }
   if (unmet) print "\nSome goal is not met or some figure is missing."
 }

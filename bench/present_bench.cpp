@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "platform/display_render.h"
-#include "platform/display_state.h"
-#include "platform/host_window.h"
+#include "platform/host/window.h"
+#include "platform/pc/display_render.h"
+#include "platform/pc/display_state.h"
 
 namespace {
 std::unique_ptr<DisplayState> NoiseDisplay() {
@@ -67,8 +67,9 @@ BENCHMARK(BM_MemcpyWindowFrame);
 // uses), the upload and the window system's share. Needs a display (bench/run
 // starts Xvfb when there is none).
 void BM_PresentChangedFrame(benchmark::State& state) {
+  HostWindow::Failure failure;
   std::string why;
-  const std::unique_ptr<HostWindow> window = HostWindow::Open(&why);
+  const std::unique_ptr<HostWindow> window = HostWindow::Open(&failure, &why);
   if (window == nullptr) {
     state.SkipWithError(("no window: " + why).c_str());
     return;

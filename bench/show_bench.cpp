@@ -4,8 +4,8 @@
 #include <string>
 
 #include "bench/bench_support.h"
-#include "platform/machine_timing.h"
-#include "platform/virtual_machine.h"
+#include "platform/pc/machine_timing.h"
+#include "platform/virtual/machine.h"
 #include "sequencer/program_frame.h"
 
 namespace {

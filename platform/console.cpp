@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/display_state.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 

@@ -1,9 +1,10 @@
 // The machine the show runs on. Every service that the show takes from its
 // host (the timer tick, delays, the console, the keyboard, the time of day,
-// files, memory, the video hardware) is a method here. There are two machines:
-// the host machine (a real window and the real clock) and the virtual machine
-// (headless, deterministic, with a virtual clock). The show never calls a
-// machine directly; it calls the free functions of the other platform headers,
+// files, memory, the video hardware) is a method here. The machines live in
+// the folders below this one: platform/host/ (a real window and the real
+// clock) and platform/virtual/ (headless, deterministic, with a virtual
+// clock), with what they share in platform/pc/. The show never calls a machine
+// directly; it calls the free functions of the other headers of this folder,
 // which forward to the machine in use.
 #pragma once
 
@@ -12,6 +13,10 @@
 #include <string_view>
 
 using TickHandler = void (*)();
+
+// The two video modes of the show, as the video BIOS numbers them.
+inline constexpr uint8_t kModeText = 0x03;      // 80x25 colour text
+inline constexpr uint8_t kModeGraphics = 0x13;  // 320x200, 256 colours
 
 struct DacColour {
   uint8_t red, green, blue;
@@ -52,6 +57,9 @@ class Machine {
   virtual void ConsoleOutput(std::string_view cp437) = 0;
   // Writes one line of the fatal-error exit (no line end included).
   virtual void ErrorOutput(std::string_view line) = 0;
+  // Writes one warning line (no line end included) on the error output,
+  // unless the same line was already written in this run.
+  virtual void WarningOutput(std::string_view line) = 0;
 
   // --- Video ----------------------------------------------------------------
   // Mode 13h: video memory all 0, the DAC loaded with the default palette.

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/rom_font.h"
+#include "platform/pc/rom_font.h"
 
 namespace {
 

@@ -1,3 +1,11 @@
-# The Debian packages the project needs, sourced by the set-up scripts.
+# The Debian packages the project needs, sourced by the set-up scripts. Where
+# releases name a package differently, "a|b" lists the names; the first one
+# the machine knows is installed.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev)
-TEST_PACKAGES=(xvfb xauth ffmpeg imagemagick netpbm clang libclang-rt-14-dev)
+TEST_PACKAGES=(xvfb xauth ffmpeg imagemagick netpbm clang "libclang-rt-dev|libclang-rt-14-dev")
+# The browser's page: Emscripten, and python3 to serve it.
+WEB_BUILD_PACKAGES=(emscripten python3)
+# Its tests: node runs them and drives Chromium. Debian's npm is left out
+# where another npm came with node.
+WEB_TEST_PACKAGES=(nodejs chromium)
+command -v npm >/dev/null 2>&1 || WEB_TEST_PACKAGES+=(npm)

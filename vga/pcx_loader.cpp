@@ -6,41 +6,90 @@
 #include "platform/fatal_error.h"
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "platform/warning.h"
 
 uint8_t PcxPalette[kPaletteBytes];
 
 namespace {
-// The header is never read: the encoded pixels start right after it.
+// The encoded pixels start right after the 128-byte header.
 constexpr uint32_t kHeaderBytes = 128;
 // The palette is the file's last 768 bytes, whatever comes before it.
 constexpr uint32_t kPaletteTailBytes = kPaletteBytes;
+// The byte before the palette in a 256-colour picture.
+constexpr uint8_t kPaletteMarker = 0x0C;
 // Both top bits set: a run of (byte & 3Fh) copies of the next byte.
 constexpr uint8_t kRunFlag = 0xC0;
 constexpr uint8_t kRunCountMask = 0x3F;
 // A read of a fixed size that came up short.
 constexpr int kShortRead = 100;
+// The encoded data are read through one block of this size, a piece at a
+// time, so a load never holds more than this however long the file is.
+constexpr uint32_t kScratchBytes = 65535;
 
-// Decodes the run-length stream `encoded[0..length)` into `target` until 64000
-// pixels are written or the bytes run out, whichever is first; a run that
-// would pass the 64000th pixel is cut there. Pixels not reached keep what
-// they held.
-void DecodePixels(const uint8_t* encoded, uint32_t length, uint8_t* target) {
-  uint32_t in = 0;
+// The header fields that say whether a picture is what the show draws.
+constexpr uint8_t kPcxManufacturer = 0x0A;
+constexpr int kBitsPerPixelAt = 3;
+constexpr int kWindowAt = 4;  // x min, y min, x max, y max, 16 bits each
+constexpr int kPlanesAt = 65;
+constexpr int kBytesPerLineAt = 66;
+
+int Word(const uint8_t* header, int at) {
+  return header[at] | header[at + 1] << 8;
+}
+
+// What makes the picture other than 320x200 in 8 bits, one plane, with a
+// 256-colour palette at its end; "" when nothing does. The loader decodes it
+// all the same: the show never looked at the header.
+std::string Oddities(const uint8_t* header, uint32_t header_bytes, bool palette_marked) {
+  std::string found;
+  auto add = [&](const std::string& what) { found += (found.empty() ? "" : ", ") + what; };
+  if (header_bytes < kHeaderBytes || header[0] != kPcxManufacturer) {
+    add("no PCX header");
+  } else {
+    const int width = Word(header, kWindowAt + 4) - Word(header, kWindowAt) + 1;
+    const int height = Word(header, kWindowAt + 6) - Word(header, kWindowAt + 2) + 1;
+    if (width != kScreenWidth || height != kScreenHeight)
+      add(std::to_string(width) + "x" + std::to_string(height) + " pixels, not 320x200");
+    if (header[kBitsPerPixelAt] != 8 || header[kPlanesAt] != 1)
+      add(std::to_string(header[kBitsPerPixelAt]) + " bits a pixel in " +
+          std::to_string(header[kPlanesAt]) + " plane(s), not 8 in one");
+    else if (Word(header, kBytesPerLineAt) != kScreenWidth)
+      add(std::to_string(Word(header, kBytesPerLineAt)) + " bytes a row, not 320");
+  }
+  if (!palette_marked) add("no 256-colour palette at its end");
+  return found;
+}
+
+// Decodes run-length bytes into 64000 pixels, one piece of the stream at a
+// time; a run's flag may end one piece and its index start the next.
+struct PixelDecoder {
+  uint8_t* target;
   uint32_t out = 0;
-  while (out < kScreenBytes && in < length) {
-    const uint8_t b = encoded[in++];
-    if (b >= kRunFlag) {
-      if (in == length) break;  // the run's index byte was never read
-      const uint8_t index = encoded[in++];
-      uint32_t count = b & kRunCountMask;
-      if (count > kScreenBytes - out) count = kScreenBytes - out;
-      std::memset(target + out, index, count);
-      out += count;
-    } else {
-      target[out++] = b;
+  int pending_run = -1;  // the count of a run whose index byte is still to come
+
+  bool Done() const { return out >= kScreenBytes; }
+
+  void Decode(const uint8_t* encoded, uint32_t length) {
+    uint32_t in = 0;
+    while (!Done() && in < length) {
+      if (pending_run >= 0) {
+        // A run that would pass the 64000th pixel is cut there.
+        uint32_t count = static_cast<uint32_t>(pending_run);
+        if (count > kScreenBytes - out) count = kScreenBytes - out;
+        std::memset(target + out, encoded[in++], count);
+        out += count;
+        pending_run = -1;
+        continue;
+      }
+      const uint8_t b = encoded[in++];
+      if (b >= kRunFlag) {
+        pending_run = b & kRunCountMask;
+      } else {
+        target[out++] = b;
+      }
     }
   }
-}
+};
 }  // namespace
 
 void LoadPcx(std::string_view file_name, uint8_t* target) {
@@ -61,16 +110,37 @@ void LoadPcx(std::string_view file_name, uint8_t* target) {
   check(ReadBytes(handle, PcxPalette, kPaletteTailBytes, &got));
   if (got < kPaletteTailBytes) FatalError(kShortRead, place);
 
+  // The header and the marker before the palette only tell the user that the
+  // picture is not what the show expects; they change nothing in the load.
+  uint8_t header[kHeaderBytes] = {};
+  uint32_t header_bytes = 0;
+  check(SeekFile(handle, 0));
+  check(ReadBytes(handle, header, kHeaderBytes, &header_bytes));
+  uint8_t marker = 0;
+  uint32_t marker_bytes = 0;
+  if (size > kPaletteTailBytes) {
+    check(SeekFile(handle, size - kPaletteTailBytes - 1));
+    check(ReadBytes(handle, &marker, 1, &marker_bytes));
+  }
+  const std::string oddities =
+      Oddities(header, header_bytes, marker_bytes == 1 && marker == kPaletteMarker);
+  if (!oddities.empty())
+    Warn(std::string(file_name) + " is not a picture the show can draw as it is meant (" +
+         oddities + "); it is shown all the same");
+
   check(SeekFile(handle, kHeaderBytes));
-  // The scratch block takes everything after the header in one read, so a
-  // picture whose encoded data pass 64 KB still decodes to its last row.
-  const uint32_t scratch_bytes = size - kHeaderBytes;
-  auto* scratch = static_cast<uint8_t*>(ObtainMemory(scratch_bytes));
+  auto* scratch = static_cast<uint8_t*>(ObtainMemory(kScratchBytes));
   if (scratch == nullptr) FatalError(kHeapExhausted, place);
-  uint32_t encoded_bytes = 0;
-  check(ReadBytes(handle, scratch, scratch_bytes, &encoded_bytes));
-  DecodePixels(scratch, encoded_bytes, target);
-  ReleaseMemory(scratch, scratch_bytes);
+  // Pieces are read until 64000 pixels are written or the file ends, so the
+  // data a picture needs are read whatever size the file reports.
+  PixelDecoder decoder{target};
+  while (!decoder.Done()) {
+    uint32_t encoded_bytes = 0;
+    check(ReadBytes(handle, scratch, kScratchBytes, &encoded_bytes));
+    if (encoded_bytes == 0) break;
+    decoder.Decode(scratch, encoded_bytes);
+  }
+  ReleaseMemory(scratch, kScratchBytes);
 
   check(CloseFile(handle));
 }

@@ -12,11 +12,14 @@
 extern uint8_t PcxPalette[kPaletteBytes];
 
 // Reads the picture's palette (the file's last 768 bytes) into PcxPalette and
-// decodes its run-length encoded pixels (everything from offset 128 on, read in
-// one piece) into target[0..63999]; the header is never looked at. If the
-// bytes run out first, the rest of the target keeps what it held; a run that
-// would pass the last pixel is cut there. Does not touch the DAC. A file step
-// that fails ends the program through the fatal-error exit with the step's
-// error code (100 for a file too short to hold a palette, 203 when the heap
-// cannot hold the encoded data).
+// decodes its run-length encoded pixels (from offset 128 on, read a block of
+// 65535 bytes at a time until 64000 pixels are written) into
+// target[0..63999]. If the bytes run out first, the rest of the target keeps
+// what it held; a run that would pass the last pixel is cut there. The header
+// changes nothing in the load, but a picture that is not 320x200 in 8 bits,
+// one plane, with a 256-colour palette at its end is named in a warning, once.
+// Does not touch the DAC. A file step that fails ends the program through the
+// fatal-error exit with the step's error code (5 for anything but a regular
+// file, 100 for a file too short to hold a palette, 203 when the heap cannot
+// hold the block).
 void LoadPcx(std::string_view file_name, uint8_t* target);

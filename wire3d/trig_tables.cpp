@@ -1,6 +1,6 @@
 #include "wire3d/trig_tables.h"
 
-#include <cmath>
+#include "wire3d/exact_trig.h"
 
 Real CosTable[kTrigTableEntries];
 Real SinTable[kTrigTableEntries];
@@ -12,10 +12,12 @@ constexpr Real kDegreesPerRadian = 57.2957795130787;
 
 void BuildTrigTables() {
   // Each entry is the computed value as it comes: 360 is worked out like any
-  // other degree, and no entry is forced to an exact 0, 1 or 0.5.
+  // other degree, and no entry is forced to an exact 0, 1 or 0.5. The values
+  // are the correctly rounded ones, the same on every machine, so the
+  // wireframe's pixels do not depend on the maths library a build links.
   for (int degree = 0; degree <= kFullTurnDegrees; ++degree) {
     const Real radians = static_cast<Real>(degree) / kDegreesPerRadian;
-    CosTable[degree] = std::cos(radians);
-    SinTable[degree] = std::sin(radians);
+    CosTable[degree] = ExactCosine(radians);
+    SinTable[degree] = ExactSine(radians);
   }
 }

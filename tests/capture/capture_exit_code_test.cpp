@@ -1,7 +1,9 @@
-// A show that fails ends the capture with the show's own message and code.
+// A show that fails ends the capture with the show's own message and code,
+// and nothing is written.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "tests/capture/capture_runner.h"
 
@@ -19,8 +21,13 @@ TEST(CaptureExitCode, ARuntimeErrorOfTheShowGivesItsOwnMessageAndCode) {
   EXPECT_NE(run.exit_code, 0);
   EXPECT_NE(run.out.find("Using Nosound driver.."), std::string::npos) << "the banner played";
   EXPECT_EQ(run.out.find("Thanks for watching."), std::string::npos) << "the show did not end";
-  // The end shot cannot be taken: the show never returned to text mode.
+  // Then when and how the show ended, and that the run wrote nothing.
   ASSERT_EQ(lines.size(), 2u) << run.err;
-  EXPECT_NE(lines[1].find("end.png"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find("the show ended at "), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find(" s with runtime error " + std::to_string(run.exit_code) +
+                          "; nothing was written"),
+            std::string::npos)
+      << lines[1];
+  EXPECT_FALSE(std::filesystem::exists(scratch.File("end.png")));
 }
 }  // namespace

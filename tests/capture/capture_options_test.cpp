@@ -18,6 +18,9 @@ TEST(CaptureOptions, AnUnusableCommandLineIsRefusedInOneLineBeforeTheShowStarts)
   };
   const Case cases[] = {
       {{"--frobnicate"}, "--frobnicate"},
+      // Control characters are named as escapes, so the message stays one line.
+      {{"--sho\nt"}, "\"--sho\\nt\""},
+      {{"--scale", "3\r\t"}, "\"3\\x0D\\x09\""},
       {{"leftover"}, "leftover"},
       {{"--shot"}, "--shot"},
       {{"--esc-at"}, "--esc-at"},
@@ -38,6 +41,21 @@ TEST(CaptureOptions, AnUnusableCommandLineIsRefusedInOneLineBeforeTheShowStarts)
       {{"--seed", "-1"}, "-1"},
       {{"--seed", "noon"}, "noon"},
       {{"--video", scratch.File("show.avi")}, "show.avi"},
+      {{"--size", "1920"}, "WxH"},
+      {{"--size", "0x0"}, "WxH"},
+      {{"--size", "7681x4320"}, "7681x4320"},
+      {{"--size", "319x240"}, "too small"},
+      {{"--size", "1920x239"}, "too small"},
+      {{"--size", "1920x1080", "--scale", "2"}, "give one of them"},
+      {{"--size", "641x480", "--video", scratch.File("show.mp4")}, "even"},
+      {{"--size", "640x481", "--video", scratch.File("show.mp4")}, "even"},
+      {{"--fps", "0"}, "from 1 to 1000"},
+      {{"--fps", "1000/1001"}, "from 1 to 1000"},
+      {{"--fps", "1000.5"}, "from 1 to 1000"},
+      {{"--fps", "60/0"}, "N/D"},
+      {{"--fps", "sixty"}, "N/D"},
+      {{"--fps", "-60"}, "N/D"},
+      {{"--fps", "60", "--fps", "50"}, "more than once"},
       {{"--quiet=yes"}, "--quiet"},
       // A good option before a bad one: nothing is opened or written.
       {{"--shot", "2:" + shot, "--scale", "99"}, "99"},
@@ -72,6 +90,16 @@ TEST(CaptureOptions, EveryFormOfAGoodCommandLineIsTaken) {
   for (const char* name : {"a.png", "b.PNG", "c.png"})
     EXPECT_TRUE(std::filesystem::exists(scratch.File(name))) << name;
   EXPECT_EQ(RunCapture({"--seed", "8639999", "--scale=1", "--quiet"}).exit_code, 0);
+  // Sizes and rates at their edges; an odd side is fine when no H.264 is made.
+  for (const std::vector<std::string>& video :
+       {std::vector<std::string>{"--size", "320x240", "--fps", "1"},
+        {"--size=7680x4320", "--fps=1000"},
+        {"--size", "1921x1081", "--fps", "30000/1001"},
+        {"--fps", "29.97"}}) {
+    std::vector<std::string> arguments = video;
+    arguments.push_back("--quiet");
+    EXPECT_EQ(RunCapture(arguments).exit_code, 0) << video[0] << " " << video[1];
+  }
 }
 
 TEST(CaptureOptions, WithoutFfmpegAVideoIsRefusedBeforeTheShowStarts) {
@@ -93,8 +121,9 @@ TEST(CaptureOptions, HelpListsEveryOptionAndPlaysNothing) {
   const CaptureRun run = RunCapture({"--help"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.err, "");
-  for (const char* option : {"--video FILE", "--shot SECONDS:FILE.png", "--shot end:FILE.png",
-                             "--esc-at SECONDS", "--scale N", "--seed N", "--quiet"})
+  for (const char* option :
+       {"--video FILE", "--shot SECONDS:FILE.png", "--shot end:FILE.png", "--esc-at SECONDS",
+        "--scale N", "--size WxH", "--fps F", "--seed N", "--quiet"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   EXPECT_EQ(run.out.find("Probing"), std::string::npos) << "the show did not play";
 }

@@ -1,11 +1,20 @@
 #include "tests/capture/capture_runner.h"
 
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+extern char** environ;
 
 namespace {
 std::string ShellQuoted(const std::string& text) {
@@ -46,6 +55,87 @@ CaptureRun RunCapture(const std::vector<std::string>& arguments, const std::stri
   run.out = ReadWholeFile(out);
   run.err = ReadWholeFile(err);
   return run;
+}
+
+BackgroundCapture::BackgroundCapture(const std::vector<std::string>& arguments,
+                                     const std::string& path, const std::string& directory,
+                                     int output) {
+  char pattern[] = "/tmp/demo-capture-streams-XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("no directory for the streams");
+  streams_ = pattern;
+  const std::filesystem::path build = BuildDirectory();
+  std::string command =
+      "cd " + ShellQuoted(directory.empty() ? build.string() : directory) + " && ";
+  if (!path.empty()) command += "PATH=" + ShellQuoted(path) + " ";
+  // exec: the process is demo-capture itself, for signals and its memory.
+  command += "exec " + ShellQuoted((build / "demo-capture").string());
+  for (const std::string& argument : arguments)
+    command += " " + ShellQuoted(argument);
+  if (output < 0) command += " >" + ShellQuoted((streams_ / "stdout").string());
+  command += " 2>" + ShellQuoted((streams_ / "stderr").string()) + " </dev/null";
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (output >= 0) posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+  pid_t pid;
+  const int failed =
+      posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) throw std::runtime_error("demo-capture could not be started");
+  pid_ = pid;
+}
+
+BackgroundCapture::~BackgroundCapture() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(streams_, ignored);
+}
+
+void BackgroundCapture::Signal(int signal) {
+  if (pid_ > 0) kill(pid_, signal);
+}
+
+CaptureRun BackgroundCapture::Wait(double deadline_seconds) {
+  CaptureRun run;
+  int status = 0;
+  struct rusage usage = {};
+  const bool ended =
+      WaitUntil([&] { return wait4(pid_, &status, WNOHANG, &usage) == pid_; }, deadline_seconds);
+  if (!ended) {
+    kill(pid_, SIGKILL);
+    wait4(pid_, &status, 0, &usage);
+  }
+  pid_ = -1;
+  max_resident_kb_ = usage.ru_maxrss;
+  if (ended && WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+  if (ended && WIFSIGNALED(status)) run.exit_code = 128 + WTERMSIG(status);
+  run.out = ReadWholeFile((streams_ / "stdout").string());
+  run.err = ReadWholeFile((streams_ / "stderr").string());
+  return run;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, double deadline_seconds) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(deadline_seconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+std::string ProgramOnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream entries(path ? path : "");
+  for (std::string entry; std::getline(entries, entry, ':');) {
+    const std::string candidate = (entry.empty() ? "." : entry) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
 }
 
 ScratchDirectory::ScratchDirectory() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,39 @@ std::filesystem::path BuildDirectory();
 // gfxdata/ is, when empty). `path`, when not empty, replaces PATH for the run.
 CaptureRun RunCapture(const std::vector<std::string>& arguments, const std::string& path = "",
                       const std::string& directory = "");
+
+// demo-capture started in the background, with its standard output and error
+// kept in files: for runs that are signalled, watched or measured.
+class BackgroundCapture {
+ public:
+  // As RunCapture. `output`, when not -1, is the descriptor given as the
+  // program's standard output instead of a file.
+  BackgroundCapture(const std::vector<std::string>& arguments, const std::string& path = "",
+                    const std::string& directory = "", int output = -1);
+  ~BackgroundCapture();  // ends a run not waited for
+  BackgroundCapture(const BackgroundCapture&) = delete;
+  BackgroundCapture& operator=(const BackgroundCapture&) = delete;
+
+  void Signal(int signal);
+  // Waits for the run's end, for at most `deadline_seconds` (then it is
+  // ended and the exit code is -1). The exit code of a run ended by a signal
+  // it did not catch is 128 + the signal, as a shell gives it.
+  CaptureRun Wait(double deadline_seconds = 300);
+  // The most memory the run held at once, in kilobytes, once waited for.
+  long MaxResidentKilobytes() const { return max_resident_kb_; }
+
+ private:
+  std::filesystem::path streams_;
+  int pid_ = -1;
+  long max_resident_kb_ = 0;
+};
+
+// Waits until `condition` holds, checking every few milliseconds, for at most
+// `deadline_seconds`. Returns whether it came to hold.
+bool WaitUntil(const std::function<bool()>& condition, double deadline_seconds = 120);
+
+// The full path of `program` on PATH, or "".
+std::string ProgramOnPath(const std::string& program);
 
 // A fresh directory for one test's files, removed with everything in it.
 class ScratchDirectory {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/display_render.h"
-#include "platform/text_screen.h"
+#include "platform/pc/display_render.h"
+#include "platform/pc/text_screen.h"
 #include "tests/capture/capture_runner.h"
 #include "tests/capture/picture_expectations.h"
 #include "tests/capture/png_reading.h"
@@ -107,7 +107,7 @@ TEST(CaptureShots, TheEndShotIsTheCreditsScreenTheShowLeavesGraphicsWith) {
       << "the credits text is written";
 }
 
-TEST(CaptureShots, AShotPastTheEndIsReportedAfterTheRunAndTheOthersAreWritten) {
+TEST(CaptureShots, AShotPastTheEndIsReportedAfterTheRunAndNothingIsWritten) {
   const ReferenceShow show = PlayReferenceShow();
   const long long show_end = show.end / kUnitsPerThousandth;
   const long long late_at = show_end + 1000;
@@ -123,7 +123,8 @@ TEST(CaptureShots, AShotPastTheEndIsReportedAfterTheRunAndTheOthersAreWritten) {
       << errors[0];
   EXPECT_NE(errors[0].find(SecondsText(late_at)), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find(late), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("nothing was written"), std::string::npos) << errors[0];
   EXPECT_FALSE(std::filesystem::exists(late));
-  EXPECT_TRUE(ReadPng(early).read);
+  EXPECT_FALSE(std::filesystem::exists(early));
 }
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/display_state.h"
+#include "platform/pc/display_state.h"
 #include "tests/capture/png_reading.h"
 
 // An 8-bit indexed PNG of 320 x 200 whose pixel values are `pixels` and whose

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/pc/cp437.h"
 #include "sequencer/program_frame.h"
 
 TimeUnits ReferenceShow::OpenedAt(std::string_view file, int nth) const {

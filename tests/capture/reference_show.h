@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/virtual_machine.h"
+#include "platform/virtual/machine.h"
 
 struct ReferenceSettings {
   std::vector<TimeUnits> probe_times;

@@ -26,16 +26,41 @@ std::map<std::string, std::string> ProbeVideo(const std::string& path) {
   return properties;
 }
 
-std::vector<uint64_t> DecodedFrameDigests(const std::string& path, int width, int height) {
-  std::vector<uint64_t> digests;
-  const std::string command = "ffmpeg -v error -i '" + path + "' -f rawvideo -pix_fmt rgb24 -";
+namespace {
+// Calls `take` with each decoded rgb24 frame; false when ffmpeg fails.
+template <typename Take>
+bool DecodeFrames(const std::string& path, int width, int height, const std::string& filter,
+                  Take take) {
+  std::string command = "ffmpeg -v error -i '" + path + "'";
+  if (!filter.empty()) command += " -vf '" + filter + "'";
+  // Each frame as it comes out of the filters, none repeated or dropped.
+  command += " -fps_mode passthrough -f rawvideo -pix_fmt rgb24 -";
   std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return digests;
+  if (!pipe) return false;
   std::vector<uint8_t> frame(static_cast<size_t>(width) * height * 3);
   while (std::fread(frame.data(), 1, frame.size(), pipe) == frame.size())
-    digests.push_back(FrameDigest(frame));
-  if (pclose(pipe) != 0) digests.clear();
+    take(frame);
+  return pclose(pipe) == 0;
+}
+}  // namespace
+
+std::vector<uint64_t> DecodedFrameDigests(const std::string& path, int width, int height,
+                                          const std::string& filter) {
+  std::vector<uint64_t> digests;
+  if (!DecodeFrames(path, width, height, filter, [&](const std::vector<uint8_t>& frame) {
+        digests.push_back(FrameDigest(frame));
+      }))
+    digests.clear();
   return digests;
+}
+
+std::vector<std::vector<uint8_t>> DecodedFrames(const std::string& path, int width, int height,
+                                                const std::string& filter) {
+  std::vector<std::vector<uint8_t>> frames;
+  if (!DecodeFrames(path, width, height, filter,
+                    [&](const std::vector<uint8_t>& frame) { frames.push_back(frame); }))
+    frames.clear();
+  return frames;
 }
 
 uint64_t FrameDigest(const std::vector<uint8_t>& pixels) {

@@ -13,7 +13,7 @@
 
 #include "platform/random.h"
 #include "platform/timer.h"
-#include "platform/virtual_machine.h"
+#include "platform/virtual/machine.h"
 #include "sequencer/tick_clock.h"
 #include "tests/effects/backdrop_fixture.h"
 #include "vga/palette.h"

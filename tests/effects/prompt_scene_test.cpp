@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/timer.h"
-#include "platform/virtual_machine.h"
+#include "platform/virtual/machine.h"
 #include "sequencer/tick_clock.h"
 #include "vga/palette.h"
 #include "vga/rom_font_text.h"

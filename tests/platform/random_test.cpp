@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/virtual_machine.h"
+#include "platform/virtual/machine.h"
 
 namespace {
 std::vector<uint16_t> DrawsWithTimeOfDay(uint32_t time_of_day, int count, uint16_t n) {

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "platform/text_screen.h"
+#include "platform/pc/text_screen.h"
 #include "platform/timer.h"
-#include "platform/virtual_machine.h"
+#include "platform/virtual/machine.h"
 #include "sequencer/tick_clock.h"
 #include "tests/sequencer/banner_transcript.h"
 #include "vga/video_mode.h"

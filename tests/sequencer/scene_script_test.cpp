@@ -11,9 +11,10 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/virtual_machine.h"
+#include "platform/virtual/machine.h"
 #include "sequencer/program_frame.h"
 #include "vga/palette.h"
 #include "vga/pcx_loader.h"
@@ -65,13 +66,27 @@ Dac DacOf(const DisplayState& state) {
   return dac;
 }
 
+// A dissolve's copies that the tests look at: the splash between its two
+// phases, and the last step of the second phase.
+constexpr size_t kInterludeCopy = 200;
+constexpr size_t kLastDissolveCopy = 240;
+
 // What is seen at one copy into the screen, with the buffers at that moment.
+// Every copy keeps its time and DAC; the screen and the buffers are kept only
+// for the copies the tests look at (the first after each load, and a
+// dissolve's interlude and last step), since five screens a copy over the
+// whole show would take gigabytes.
 struct CopySeen {
   TimeUnits time;
   size_t loads;  // pictures opened so far
   Dac dac;
   Screen screen, work, trail, picture, spare;
 };
+
+bool KeepsBuffers(size_t copy_after_load) {
+  return copy_after_load == 0 || copy_after_load == kInterludeCopy ||
+         copy_after_load == kLastDissolveCopy;
+}
 
 struct ShowRecord {
   int code = -1;
@@ -94,11 +109,20 @@ const ShowRecord& WholeShow() {
   if (played) return record;
   played = true;
   VirtualMachine machine;
+  size_t copy_after_load = 0;
   machine.OnScreenCopy([&](const DisplayFrame& frame) {
-    record.copies.push_back({frame.time, machine.OpenedFiles().size(), DacOf(frame.state),
-                             BufferCopy(frame.state.video_memory), BufferCopy(WorkBuffer),
-                             BufferCopy(TrailBuffer), BufferCopy(PictureBuffer),
-                             BufferCopy(SpareBuffer)});
+    const size_t loads = machine.OpenedFiles().size();
+    copy_after_load =
+        !record.copies.empty() && record.copies.back().loads == loads ? copy_after_load + 1 : 0;
+    CopySeen seen{frame.time, loads, DacOf(frame.state), {}, {}, {}, {}, {}};
+    if (KeepsBuffers(copy_after_load)) {
+      seen.screen = BufferCopy(frame.state.video_memory);
+      seen.work = BufferCopy(WorkBuffer);
+      seen.trail = BufferCopy(TrailBuffer);
+      seen.picture = BufferCopy(PictureBuffer);
+      seen.spare = BufferCopy(SpareBuffer);
+    }
+    record.copies.push_back(std::move(seen));
   });
   machine.OnRefresh([&](const DisplayFrame& frame) {
     record.refresh_dacs.emplace_back(frame.time, DacOf(frame.state));
@@ -214,6 +238,66 @@ TEST(SceneScript, FadesEndInBlackBeforeTheNextPicture) {
   }
 }
 
+// `palette` after `step` steps of a fade: every component lowered by one a
+// step, down to 0.
+Dac Faded(const Dac& palette, int step) {
+  Dac faded;
+  for (int i = 0; i < kPaletteBytes; ++i)
+    faded[i] = static_cast<uint8_t>(std::max(0, palette[i] - step));
+  return faded;
+}
+
+TEST(SceneScript, EachFadeWearsDownThePaletteInForceWhenItBegan) {
+  const ShowRecord& show = WholeShow();
+  const TimeUnits step_time = 60 * kUnitsPerMillisecond;
+  const int fade_steps = 75;
+  // Each fade begins when the last copy before it has reached the screen and
+  // is all that happens until the next picture loads. The palette in force is
+  // that of the picture loaded last: the backdrop after the wireframe scene
+  // and after the fire (which loads it again), each credits picture's own.
+  struct Fade {
+    const char* after;
+    size_t next_load;  // the first load after the fade
+  };
+  const Fade fades[] = {
+      {"the wireframe scene", 3},
+      {"the fire", 12},
+      {"ending1", 13},
+      {"ending2", 14},
+      {"ending3", 15},
+  };
+  // The first two steps, one in the middle, the last at which a component of
+  // full intensity (63) still shows, and the last.
+  const int steps[] = {1, 2, 40, 62, 75};
+  for (const Fade& fade : fades) {
+    const TimeUnits next_load = show.load_times.at(fade.next_load);
+    TimeUnits last_copy = -1;
+    for (const CopySeen& copy : show.copies) {
+      if (copy.time < next_load) last_copy = copy.time;
+    }
+    ASSERT_GE(last_copy, 0) << fade.after;
+    const TimeUnits begins = last_copy + kRefreshPeriod;
+    EXPECT_EQ(begins + fade_steps * step_time, next_load) << fade.after;
+    const Dac& in_force = Decoded(kLoads[fade.next_load - 1]).shown;
+    for (int step : steps) {
+      // A refresh strictly inside the step: the step's palette is written at
+      // its start and holds for its 60 ms.
+      const TimeUnits from = begins + (step - 1) * step_time;
+      const TimeUnits to = begins + step * step_time;
+      const Dac* seen = nullptr;
+      for (const auto& [time, dac] : show.refresh_dacs) {
+        if (time > from && time < to) {
+          seen = &dac;
+          break;
+        }
+      }
+      ASSERT_NE(seen, nullptr) << fade.after << ", step " << step;
+      EXPECT_EQ(*seen, Faded(in_force, step))
+          << "the fade after " << fade.after << ", step " << step;
+    }
+  }
+}
+
 TEST(SceneScript, TheBuffersHoldTheirRoles) {
   const Picture& splash = Decoded(kLoads[1]);
   // The splash copy serves as the interlude of the splash's and each slide's
@@ -221,11 +305,11 @@ TEST(SceneScript, TheBuffersHoldTheirRoles) {
   for (size_t load : {2, 4, 5, 6, 7, 8, 9, 10, 11}) {
     const auto copies = CopiesDuring(load);
     ASSERT_GE(copies.size(), 241u);
-    const CopySeen& interlude = *copies[200];
+    const CopySeen& interlude = *copies[kInterludeCopy];
     EXPECT_EQ(interlude.screen, splash.pixels) << kLoads[load - 1];
     EXPECT_EQ(interlude.spare, splash.pixels) << kLoads[load - 1];
     EXPECT_EQ(interlude.picture, Decoded(kLoads[load - 1]).pixels) << kLoads[load - 1];
-    EXPECT_EQ(copies[240]->work, Shifted(Decoded(kLoads[load - 1]).pixels, 40));
+    EXPECT_EQ(copies[kLastDissolveCopy]->work, Shifted(Decoded(kLoads[load - 1]).pixels, 40));
   }
   // The credits: three buffers cleared, each credits picture in WorkBuffer.
   const Screen zero(kScreenBytes, 0);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/virtual_machine.h"
+#include "platform/virtual/machine.h"
 #include "sequencer/program_frame.h"
 #include "tests/sequencer/banner_transcript.h"
 #include "vga/screen_buffer.h"

@@ -7,7 +7,7 @@
 #include <numeric>
 #include <vector>
 
-#include "platform/virtual_machine.h"
+#include "platform/virtual/machine.h"
 #include "vga/screen_buffer.h"
 #include "vga/screen_buffers.h"
 #include "vga/video_mode.h"

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/machine_timing.h"
+#include "platform/pc/machine_timing.h"
 #include "platform/timer.h"
-#include "platform/virtual_machine.h"
+#include "platform/virtual/machine.h"
 #include "sequencer/tick_clock.h"
 #include "vga/pcx_loader.h"
 #include "vga/screen_buffer.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/virtual_machine.h"
+#include "platform/virtual/machine.h"
 #include "tests/vga/pcx_fixture.h"
 #include "vga/pcx_loader.h"
 #include "vga/screen_buffer.h"

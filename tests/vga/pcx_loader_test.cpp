@@ -3,15 +3,18 @@
 #include "vga/pcx_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/video.h"
-#include "platform/virtual_machine.h"
+#include "platform/virtual/machine.h"
+#include "tests/platform/pc/unprivileged_file_access.h"
 #include "tests/vga/pcx_fixture.h"
 #include "vga/screen_buffer.h"
 #include "vga/video_mode.h"
@@ -27,10 +30,13 @@ using pcx_fixture::TestPalette;
 // 64000 that the loader must never reach.
 constexpr uint8_t kUntouched = 0xA5;
 constexpr size_t kGuardBytes = 256;
+// The one block a load reads the encoded data through.
+constexpr size_t kScratchBytes = 65535;
 
 struct Outcome {
   int code = -1;
   std::string errors;
+  std::string warnings;
   Bytes target;  // 64000 bytes and the guard after them
   Bytes palette;
   size_t heap_in_use = 0;
@@ -43,9 +49,18 @@ Outcome Load(const std::string& path, size_t memory_limit = SIZE_MAX) {
   machine.SetMemoryLimit(memory_limit);
   outcome.code = machine.Run([&] { LoadPcx(path, outcome.target.data()); });
   outcome.errors = machine.ErrorTranscript();
+  outcome.warnings = machine.WarningTranscript();
   outcome.palette.assign(PcxPalette, PcxPalette + kPaletteBytes);
   outcome.heap_in_use = machine.HeapBytesInUse();
   return outcome;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);)
+    lines.push_back(line);
+  return lines;
 }
 
 Bytes Picture(const Outcome& outcome) {
@@ -159,20 +174,90 @@ TEST(LoadPcx, ThePaletteIsTheFilesLast768BytesUnscaled) {
   }
 }
 
-TEST(LoadPcx, TheHeaderIsNeverLookedAt) {
+// What the loader writes for a picture that is not what the show draws: the
+// same pixels and palette as for a proper one, and a warning that names the
+// file and each thing that is off.
+TEST(LoadPcx, AnOddHeaderChangesNothingButIsNamedInAWarning) {
   GfxdataDirectory dir;
   Bytes pixels(kScreenBytes);
   for (int i = 0; i < kScreenBytes; ++i)
     pixels[i] = static_cast<uint8_t>(i / 320 + (i % 320) / 40);
   const Bytes encoded = Encode(pixels);
   const Bytes palette = ShiftedPalette(77);
-  const Bytes headers[] = {pcx_fixture::ValidHeader(), Bytes(128, 0x00), Bytes(128, 0xFF)};
-  for (const Bytes& header : headers) {
-    const Outcome outcome = Load(dir.Write("header.pcx", PcxFile(encoded, palette, true, header)));
-    ASSERT_EQ(outcome.code, 0) << outcome.errors;
-    EXPECT_EQ(Picture(outcome), pixels) << "header byte 0 = " << int{header[0]};
-    EXPECT_EQ(outcome.palette, palette) << "header byte 0 = " << int{header[0]};
+  auto header_with = [](std::initializer_list<std::pair<int, uint8_t>> changes) {
+    Bytes header = pcx_fixture::ValidHeader();
+    for (const auto& [at, value] : changes)
+      header[at] = value;
+    return header;
+  };
+  struct Case {
+    const char* what;
+    Bytes header;
+    bool marker;
+    std::vector<std::string> named;  // empty: no warning
+  };
+  const Case cases[] = {
+      {"a proper header", pcx_fixture::ValidHeader(), true, {}},
+      {"a header all zeros", Bytes(128, 0x00), true, {"no PCX header"}},
+      {"a header all FFh", Bytes(128, 0xFF), true, {"no PCX header"}},
+      {"640x480",
+       header_with({{8, 0x7F}, {9, 0x02}, {10, 0xDF}, {11, 0x01}}),
+       true,
+       {"640x480 pixels, not 320x200"}},
+      {"a window from (1, 1)",
+       header_with({{4, 1}, {6, 1}}),
+       true,
+       {"319x199 pixels, not 320x200"}},
+      {"4 bits in 4 planes",
+       header_with({{3, 4}, {65, 4}}),
+       true,
+       {"4 bits a pixel in 4 plane(s), not 8 in one"}},
+      {"rows of 322 bytes", header_with({{66, 0x42}}), true, {"322 bytes a row, not 320"}},
+      {"no marker before the palette",
+       pcx_fixture::ValidHeader(),
+       false,
+       {"no 256-colour palette at its end"}},
+      {"three things at once",
+       header_with({{10, 99}, {65, 3}}),
+       false,
+       {"320x100 pixels", "8 bits a pixel in 3 plane(s)", "no 256-colour palette"}},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.Write("odd.pcx", PcxFile(encoded, palette, c.marker, c.header));
+    const Outcome outcome = Load(path);
+    ASSERT_EQ(outcome.code, 0) << c.what << ": " << outcome.errors;
+    EXPECT_EQ(Picture(outcome), pixels) << c.what;
+    EXPECT_EQ(outcome.palette, palette) << c.what;
+    if (c.named.empty()) {
+      EXPECT_EQ(outcome.warnings, "") << c.what;
+      continue;
+    }
+    EXPECT_EQ(Lines(outcome.warnings).size(), 1u) << c.what << ": " << outcome.warnings;
+    EXPECT_EQ(outcome.warnings.rfind(path + " is not a picture the show can draw", 0), 0u)
+        << c.what << ": " << outcome.warnings;
+    for (const std::string& named : c.named)
+      EXPECT_NE(outcome.warnings.find(named), std::string::npos) << c.what << ": " << named;
   }
+}
+
+TEST(LoadPcx, EachOddPictureIsNamedOnceARunHoweverOftenItIsLoaded) {
+  GfxdataDirectory dir;
+  const Bytes odd_header(128, 0);
+  const std::string first =
+      dir.Write("first.pcx", PcxFile(LiteralPixels(kScreenBytes), TestPalette(), true, odd_header));
+  const std::string second = dir.Write(
+      "second.pcx", PcxFile(LiteralPixels(kScreenBytes), TestPalette(), true, odd_header));
+  VirtualMachine machine;
+  Bytes target(kScreenBytes);
+  const int code = machine.Run([&] {
+    for (const std::string& path : {first, second, first, first, second})
+      LoadPcx(path, target.data());
+  });
+  ASSERT_EQ(code, 0) << machine.ErrorTranscript();
+  const std::vector<std::string> lines = Lines(machine.WarningTranscript());
+  ASSERT_EQ(lines.size(), 2u) << machine.WarningTranscript();
+  EXPECT_EQ(lines[0].rfind(first + " ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind(second + " ", 0), 0u) << lines[1];
 }
 
 TEST(LoadPcx, ChangesOnlyTheTargetAndThePalette) {
@@ -213,7 +298,9 @@ TEST(LoadPcx, EncodedDataLongerThan64KDecodeToTheLastRow) {
     pixels[i] = static_cast<uint8_t>(0xC0 + (i * 31 + i / 320) % 64);
   const Bytes encoded = Encode(pixels);
   ASSERT_EQ(encoded.size(), 2u * kScreenBytes);
-  const Outcome outcome = Load(dir.Write("noisy.pcx", PcxFile(encoded, ShiftedPalette(1))));
+  // The encoded data are twice the scratch block, and the heap holds one block.
+  const Outcome outcome =
+      Load(dir.Write("noisy.pcx", PcxFile(encoded, ShiftedPalette(1))), kScratchBytes);
   ASSERT_EQ(outcome.code, 0) << outcome.errors;
   EXPECT_EQ(Picture(outcome), pixels);
   EXPECT_TRUE(std::equal(pixels.end() - 320, pixels.end(), outcome.target.begin() + 199 * 320))
@@ -303,7 +390,11 @@ TEST(LoadPcx, EachFailingStepEndsTheProgramWithItsCode) {
   dir.Write("short.pcx", Bytes(500, 0x11));
   dir.Write("nearly.pcx", Bytes(767, 0x11));
   std::filesystem::create_directory(dir.HostPath("folder.pcx"));
-  const size_t encoded_bytes = valid.size() - 128;
+  // In place of pictures: things that are not regular files, and would block
+  // the open or yield bytes for ever.
+  ASSERT_EQ(::mkfifo(dir.HostPath("fifo.pcx").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.HostPath("zero.pcx"));
+  std::filesystem::create_symlink("good.pcx", dir.HostPath("link.pcx"));
 
   struct Case {
     const char* what;
@@ -315,12 +406,15 @@ TEST(LoadPcx, EachFailingStepEndsTheProgramWithItsCode) {
       {"a missing file", "gfxdata\\missing.pcx", 2, SIZE_MAX},
       {"a missing directory", "nowhere\\good.pcx", 3, SIZE_MAX},
       {"a directory", "gfxdata\\folder.pcx", 5, SIZE_MAX},
+      {"a FIFO", "gfxdata\\fifo.pcx", 5, SIZE_MAX},
+      {"a link to /dev/zero", "gfxdata\\zero.pcx", 5, SIZE_MAX},
+      {"a link to a picture", "gfxdata\\link.pcx", 0, SIZE_MAX},
       {"an empty file", "gfxdata\\empty.pcx", 100, SIZE_MAX},
       {"a file that is all header", "gfxdata\\header.pcx", 100, SIZE_MAX},
       {"a file of 500 bytes", "gfxdata\\short.pcx", 100, SIZE_MAX},
       {"a file of 767 bytes", "gfxdata\\nearly.pcx", 100, SIZE_MAX},
-      {"no heap for the encoded data", "gfxdata\\good.pcx", 203, encoded_bytes - 1},
-      {"heap just enough for the encoded data", "gfxdata\\good.pcx", 0, encoded_bytes},
+      {"no heap for the scratch block", "gfxdata\\good.pcx", 203, kScratchBytes - 1},
+      {"heap just enough for the scratch block", "gfxdata\\good.pcx", 0, kScratchBytes},
   };
   for (const Case& c : cases) {
     const Outcome outcome = Load(c.path, c.memory_limit);
@@ -335,14 +429,28 @@ TEST(LoadPcx, EachFailingStepEndsTheProgramWithItsCode) {
 }
 
 TEST(LoadPcx, AnUnreadableFileIsAccessDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   GfxdataDirectory dir;
   const std::string path =
       dir.Write("locked.pcx", PcxFile(LiteralPixels(kScreenBytes), TestPalette()));
   std::filesystem::permissions(dir.HostPath("locked.pcx"), std::filesystem::perms::none);
+  const UnprivilegedFileAccess as_a_user;
+  ASSERT_TRUE(as_a_user.InEffect()) << "the test could not give up reading every file";
   const Outcome outcome = Load(path);
   EXPECT_EQ(outcome.code, 5);
   EXPECT_EQ(outcome.errors, "Runtime error 5 at LoadPcx gfxdata\\locked.pcx.\n");
+}
+
+TEST(LoadPcx, AFileWhoseSizeReadsAsZeroButYieldsDataNeedsOneBlock) {
+  // /proc files report 0 bytes and still give their content.
+  const char* proc_file = "/proc/self/maps";
+  if (!std::filesystem::exists(proc_file)) GTEST_SKIP() << "no " << proc_file;
+  GfxdataDirectory dir;
+  std::filesystem::create_symlink(proc_file, dir.HostPath("proc.pcx"));
+  const Outcome outcome = Load(GfxdataDirectory::ShowPath("proc.pcx"), kScratchBytes);
+  EXPECT_EQ(outcome.code, 0) << outcome.errors;
+  EXPECT_EQ(outcome.heap_in_use, 0u);
+  EXPECT_NE(outcome.warnings.find("no PCX header"), std::string::npos) << outcome.warnings;
+  EXPECT_TRUE(GuardIntact(outcome));
 }
 
 TEST(LoadPcx, EveryLoadClosesItsFileAndGivesBackItsBlock) {

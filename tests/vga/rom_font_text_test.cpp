@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine_timing.h"
+#include "platform/pc/machine_timing.h"
 #include "platform/timer.h"
-#include "platform/virtual_machine.h"
+#include "platform/virtual/machine.h"
 #include "sequencer/tick_clock.h"
 #include "vga/screen_buffer.h"
 #include "vga/video_mode.h"

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/timer.h"
-#include "platform/virtual_machine.h"
+#include "platform/virtual/machine.h"
 #include "sequencer/tick_clock.h"
 #include "vga/screen_buffer.h"
 #include "vga/screen_buffers.h"

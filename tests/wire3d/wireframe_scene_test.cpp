@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -22,11 +23,19 @@ constexpr uint16_t kTicksBeforeScene = 300;
 constexpr uint16_t kLeadInMs = 100;
 constexpr double kMorphRounding = 1e-9;
 
+// The frame of a morph whose screen is kept, counting from 1: the second,
+// in which two corners lie close enough to half a pixel that a perspective
+// scale off by one in 256 moves one of them.
+constexpr int kKeptMorphFrame = 2;
+
 // What one copy to the screen showed, and the variables it was drawn from.
+// The screen itself is kept only for the scene's first frame and for frame
+// kKeptMorphFrame of its first morph.
 struct Frame {
   TimeUnits time;
   int16_t roll, pitch, yaw, distance;
   EdgeShape shape;
+  std::vector<uint8_t> screen;
 };
 
 struct SceneRun {
@@ -43,9 +52,15 @@ SceneRun PlayScene(const std::vector<std::pair<TimeUnits, uint8_t>>& keys) {
   for (const auto& [time, code] : keys)
     machine.ScheduleKey(time, code);
   bool in_scene = false;
+  int frames_off_the_start_shape = 0;
   machine.OnScreenCopy([&](const DisplayFrame& frame) {
     if (!in_scene) return;
-    run.frames.push_back({frame.time, RollAngle, PitchAngle, YawAngle, ViewDistance, CurrentShape});
+    Frame seen{frame.time, RollAngle, PitchAngle, YawAngle, ViewDistance, CurrentShape, {}};
+    if (ShapeDistance(CurrentShape, run.shape_at_start) > 0) ++frames_off_the_start_shape;
+    if (run.frames.empty() || frames_off_the_start_shape == kKeptMorphFrame) {
+      seen.screen.assign(frame.state.video_memory, frame.state.video_memory + kScreenBytes);
+    }
+    run.frames.push_back(std::move(seen));
   });
   run.exit_code = RunAfterStartUp(machine, [&] {
     FillBackdrop(PictureBuffer);
@@ -210,6 +225,111 @@ TEST(WireframeScene, SwingsDownFiveTimesAndUpFourTimes) {
   const int rising_start = SwingOf(run.frames[morphs[0].last + 2]);
   EXPECT_GE(rising_start, 16);
   EXPECT_LE(rising_start, 18);
+}
+
+// A pixel of a kept frame, worked out by hand, and whether a line of this
+// frame covers it.
+struct PinnedPixel {
+  int x, y;
+  bool lit;
+};
+
+void ExpectPinned(const Frame& frame, const std::vector<PinnedPixel>& pixels, const char* which) {
+  ASSERT_EQ(frame.screen.size(), static_cast<size_t>(kScreenBytes)) << which;
+  for (const PinnedPixel& pixel : pixels) {
+    const uint8_t shown = frame.screen[PixelOffset(pixel.x, pixel.y)];
+    if (pixel.lit) {
+      EXPECT_EQ(shown, kLineColour) << which << ": (" << pixel.x << ", " << pixel.y << ")";
+    } else {
+      EXPECT_NE(shown, kLineColour) << which << ": (" << pixel.x << ", " << pixel.y << ")";
+    }
+  }
+}
+
+// Where the lines fall on the screen, from the shape table, the angles and the
+// projection worked out by hand: column = 256 x' / d + 160 and row =
+// 256 y' / d + 100, rounded, with d = z' - distance; then the line rule (a
+// line starts and stops at its endpoints' pixels, and steps across its minor
+// axis once the error term, starting at half the major length, reaches it).
+TEST(WireframeScene, ItsLinesFallWhereTheProjectionPutsTheCorners) {
+  const SceneRun& run = SceneWithoutKeys();
+  const std::vector<Morph> morphs = MorphsOf(run);
+  ASSERT_FALSE(morphs.empty());
+
+  // The first frame: the cube unturned (all three angles wrapped to 0),
+  // distance 152 - 2 * 300 = -448. The square at z = -10 has d = 438 and
+  // 2560 / 438 = 5.84, the one at z = +10 d = 458 and 5.59: both land on
+  // columns 154 and 166 and rows 94 and 106, one 13 x 13 outline.
+  const Frame& first = run.frames.front();
+  ASSERT_EQ(first.roll, 0);
+  ASSERT_EQ(first.pitch, 0);
+  ASSERT_EQ(first.yaw, 0);
+  ASSERT_EQ(first.distance, -448);
+  ExpectPinned(first,
+               {
+                   {154, 94, true},    // corner (-10, -10, -10): 160 - 5.84, 100 - 5.84
+                   {155, 94, true},    // edge 1 leaves it along row 94
+                   {154, 95, true},    // edge 2 leaves it down column 154
+                   {153, 94, false},   // nothing is drawn left of the corner
+                   {154, 93, false},   // nor above it
+                   {166, 106, true},   // corner (10, 10, -10): 160 + 5.84, 100 + 5.84
+                   {167, 106, false},  // edge 3 stops at it
+                   {166, 107, false},  // edge 4 stops at it
+                   {155, 95, false},   // inside the outline
+               },
+               "the first frame");
+
+  // The second frame of the first morph: each endpoint is the cube's moved
+  // 2/64 of the way to the star's. The angles are those of the bottom of the
+  // swing: roll and pitch 0, yaw 151, distance 152, so with c = cos 151 =
+  // -0.87462 and s = sin 151 = 0.48481, x' = c x - s z, y' = y, z' = s x + c z.
+  const Frame& morph = run.frames[morphs[0].first + kKeptMorphFrame - 1];
+  ASSERT_EQ(morph.roll, 0);
+  ASSERT_EQ(morph.pitch, 0);
+  ASSERT_EQ(morph.yaw, 151);
+  ASSERT_EQ(morph.distance, 152);
+  ExpectPinned(morph,
+               {
+                   // Edge 1, endpoint 1: (-9.6875, -10, -9.6875), x' 13.1695, z' 3.7763,
+                   // d -148.2237: column 137.25, row 117.27. Edge 1 runs from here
+                   // along row 117 to (167, 117); nothing is drawn before it.
+                   {137, 117, true},
+                   {138, 117, true},
+                   {136, 117, false},
+                   // Edge 6, endpoint 2: (-9.6875, 10, 9.375), x' 3.9278, z' -12.8962,
+                   // d -164.8962: column 153.90, row 84.48. The edge ends here.
+                   {154, 84, true},
+                   {154, 83, false},
+                   // Edge 10, endpoint 1: (-10, 9.6875, 9.375), x' 4.2011, z' -13.0477,
+                   // d -165.0477: column 153.48, row 84.97. Edge 10 runs to (138, 83):
+                   // 15 columns and 2 rows, so its next pixel keeps the row.
+                   {153, 85, true},
+                   {152, 85, true},
+                   // Edge 5, endpoint 2: (9.6875, -9.6875, 9.375), x' -13.0180, z'
+                   // -3.5030, d -155.5030: column 181.43, row 115.95. Edge 5 comes from
+                   // (154, 115), 27 columns and 1 row, and steps down to row 116 at
+                   // its 14th step of 27; nothing is drawn past its end.
+                   {181, 116, true},
+                   {180, 116, true},
+                   {182, 116, false},
+                   // Edge 12, endpoint 2: (10, -10, -9.375), x' -4.2011, z' 13.0477,
+                   // d -138.9523: column 167.74, row 118.42. Edge 12 comes from
+                   // (181, 115), 13 columns and 3 rows: the pixel before its last
+                   // is (169, 118).
+                   {168, 118, true},
+                   {169, 118, true},
+                   {167, 118, false},
+                   // Edge 2 runs from (-10, -10, -9.6875), column 136.81, row 117.25,
+                   // to (-9.375, 10, -9.6875), column 137.70, row 82.71: from
+                   // (137, 117) to (138, 83), 34 rows and one column. The error term
+                   // starts at 17 and reaches 34 at step 17, row 100: the column
+                   // changes there and nowhere else.
+                   {137, 101, true},
+                   {138, 100, true},
+                   {138, 101, false},
+                   {137, 100, false},
+               },
+               "the morph's second frame");
 }
 
 TEST(WireframeScene, EscHeldBeforeTheSceneEndsItAfterItsFirstFrame) {

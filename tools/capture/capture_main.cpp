@@ -3,18 +3,24 @@
 // instants, and a video holding every display refresh exactly once.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/virtual_machine.h"
+#include "platform/virtual/machine.h"
 #include "sequencer/program_frame.h"
 #include "tools/capture/capture_options.h"
 #include "tools/capture/display_shots.h"
+#include "tools/capture/interruption.h"
+#include "tools/capture/output_files.h"
 #include "tools/capture/progress_bar.h"
 #include "tools/capture/video_frames.h"
+#include "tools/capture/video_parts.h"
 #include "tools/capture/video_pipe.h"
 
 namespace {
@@ -51,16 +57,85 @@ double ShowLength(const CaptureOptions& options) {
   return UnitsToSeconds(machine.Now());
 }
 
-// Checks that the video file can be made before the show is played for it.
-std::string CheckWritable(const std::string& file) {
-  std::FILE* probe = std::fopen(file.c_str(), "wb");
-  if (!probe) return "the video file \"" + file + "\" cannot be written";
-  std::fclose(probe);
-  return "";
+// The virtual instant of frame `index` at `rate`: n / rate seconds, rounded
+// down to the time unit.
+TimeUnits FrameInstant(int64_t index, FrameRate rate) {
+  const __int128 units = static_cast<__int128>(index) * kUnitsPerSecond * rate.denominator;
+  return static_cast<TimeUnits>(units / rate.numerator);
+}
+
+// The message of a show that did not end normally.
+std::string ShowFailed(const VirtualMachine& machine, int code) {
+  const bool runtime_error = machine.ErrorTranscript().rfind("Runtime error ", 0) == 0;
+  return "the show ended at " + EndText(machine.Now()) + " s with " +
+         (runtime_error ? "runtime error " : "exit code ") + std::to_string(code);
+}
+
+constexpr const char* kNothingWritten = "; nothing was written";
+
+// The lossless video is made in this many parts: about 300 frames each for
+// the whole show, few enough that starting them costs little, enough that
+// the last ones to finish keep few cores waiting.
+constexpr int kLosslessVideoParts = 24;
+// Threads that make a part's frames: its encoder takes far longer a frame.
+constexpr unsigned kMakersPerPart = 1;
+// A producer whose frames were not all taken.
+constexpr int kProducerFailedExitCode = 1;
+
+// The frames the video stores: a frame that looks like the one before is
+// left out, and the one before stays on view. The last frame is always
+// stored, so that the video lasts as long as the show.
+class StoredFrames {
+ public:
+  using Store = std::function<void(const DisplayState& display, int64_t index)>;
+  explicit StoredFrames(Store store) : store_(std::move(store)) {}
+
+  void Take(int64_t index, const DisplayState& display) {
+    last_index_ = index;
+    last_stored_ = !shown_ || !SameDisplay(*shown_, display);
+    if (!last_stored_) return;
+    if (!shown_) shown_ = std::make_unique<DisplayState>();
+    *shown_ = display;
+    store_(display, index);
+  }
+  // After the show's last frame.
+  void End() {
+    if (!last_stored_ && shown_) store_(*shown_, last_index_);
+  }
+
+ private:
+  Store store_;
+  std::unique_ptr<DisplayState> shown_;
+  int64_t last_index_ = -1;
+  bool last_stored_ = false;
+};
+
+// Plays the show silently and hands `frames` frame n of the video for every
+// n: refresh n + 1, or the display at n / fps. Returns the show's length.
+TimeUnits PlayVideoFrames(const CaptureOptions& options, FrameRate rate, StoredFrames& frames) {
+  VirtualMachine machine;
+  SetUpShow(machine, options);
+  if (!options.fps) {
+    machine.OnRefresh(
+        [&frames](const DisplayFrame& frame) { frames.Take(frame.refresh - 1, frame.state); });
+  }
+  std::function<void(int64_t)> probe_frame = [&](int64_t index) {
+    machine.ProbeAt(FrameInstant(index, rate), [&, index](const DisplayFrame& frame) {
+      frames.Take(index, frame.state);
+      probe_frame(index + 1);
+    });
+  };
+  if (options.fps) probe_frame(0);
+  machine.Run(RunProgram);
+  frames.End();
+  return machine.Now();
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Writes to a closed pipe (the console copy on standard output, the frames
+  // to an ffmpeg that quit) fail with EPIPE instead of ending the capture.
+  std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const ParsedOptions parsed = ParseCaptureOptions(arguments);
   if (!parsed.error.empty()) return Fail(kUsageExitCode, parsed.error + " (see --help)");
@@ -76,16 +151,32 @@ int main(int argc, char** argv) {
     if (ffmpeg.empty())
       return Fail(kNoEncoderExitCode, "--video needs ffmpeg, which is not installed (not on PATH)");
   }
-  std::vector<Shot> shots;
-  if (const std::string problem = OpenShotFiles(options.shots, &shots); !problem.empty())
+  std::vector<std::string> output_names;
+  for (const ShotRequest& shot : options.shots)
+    output_names.push_back(shot.file);
+  if (!options.video_file.empty()) output_names.push_back(options.video_file);
+  if (const std::string problem = SameFileNamedTwice(output_names); !problem.empty())
     return Fail(kUsageExitCode, problem);
+
+  const bool show_progress = !options.quiet && isatty(STDERR_FILENO);
+  CatchInterruptions(show_progress);
+  // Every output goes to a temporary file until the run has succeeded; the
+  // temporary files go when `outputs` does, unless committed.
+  OutputFiles outputs;
+  std::vector<Shot> shots;
+  if (const std::string problem = PrepareShotFiles(options.shots, outputs, &shots);
+      !problem.empty())
+    return Fail(kUsageExitCode, problem);
+  std::string video_file;
   if (!options.video_file.empty()) {
-    if (const std::string problem = CheckWritable(options.video_file); !problem.empty()) {
-      DiscardShotFiles(shots);
+    if (const std::string problem = outputs.Prepare(options.video_file, "video", &video_file);
+        !problem.empty())
       return Fail(kUsageExitCode, problem);
-    }
   }
 
+  // Frame n of the video: refresh n + 1, or the display at n / fps.
+  const FrameRate rate_of_video =
+      options.fps.value_or(FrameRate{kRefreshRateNumerator, kRefreshRateDenominator});
   VirtualMachine machine;
   SetUpShow(machine, options);
   machine.EchoConsole(true);
@@ -98,50 +189,108 @@ int main(int argc, char** argv) {
     });
   }
 
-  const bool show_progress = !options.quiet && isatty(STDERR_FILENO);
-  ProgressBar bar(show_progress, show_progress ? ShowLength(options) : 0);
+  // The frames a lossless video stores, found by playing the show once
+  // first: the video is made in parts cut among them.
+  std::vector<int64_t> stored_frames;
+  double show_length = 0;
+  if (!video_file.empty() && options.video_lossless) {
+    StoredFrames stored(
+        [&stored_frames](const DisplayState&, int64_t index) { stored_frames.push_back(index); });
+    show_length = UnitsToSeconds(PlayVideoFrames(options, rate_of_video, stored));
+  } else if (show_progress) {
+    show_length = ShowLength(options);
+  }
+  ProgressBar bar(show_progress, show_length);
+  machine.OnWarning([&bar](std::string_view line) {
+    bar.Clear();
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  });
   EndFrame end_frame;
   machine.OnModeChange([&](const DisplayFrame& frame) {
     bar.Clear();
     end_frame.BeforeModeChange(frame.state);
   });
 
+  const FrameRate rate = rate_of_video;
   VideoPipe video;
-  VideoFrames frames(options.scale);
-  if (!options.video_file.empty()) {
-    const std::string problem = video.Start(ffmpeg, frames.Width(), frames.Height(),
-                                            options.video_file, options.video_lossless);
-    if (!problem.empty()) {
-      DiscardShotFiles(shots);
-      std::remove(options.video_file.c_str());
-      return Fail(kOutputFailedExitCode, problem);
-    }
+  PartedVideo parted;
+  if (!video_file.empty() && !options.video_lossless) {
+    const std::string problem = video.Start(ffmpeg, options.width, options.height, rate, video_file,
+                                            options.video_lossless);
+    if (!problem.empty()) return Fail(kOutputFailedExitCode, problem + kNothingWritten);
+  }
+  if (!video_file.empty() && options.video_lossless) {
+    // Each part's producer plays the show (a small fraction of a second) up
+    // to the end of its part and sends the frames in it.
+    const CaptureOptions& show = options;
+    auto produce = [&show, rate](const VideoPart& part, int input) {
+      VideoPipe pipe;
+      pipe.Feed(input, show.width, show.height, rate, FrameLayout::kBgr0, kMakersPerPart);
+      const auto end = [&pipe] { _exit(pipe.Finish().empty() ? 0 : kProducerFailedExitCode); };
+      StoredFrames frames([&](const DisplayState& display, int64_t index) {
+        if (pipe.Broken()) end();
+        if (index >= part.end) end();
+        if (index >= part.begin) pipe.Write(display, index);
+      });
+      PlayVideoFrames(show, rate, frames);
+      end();
+      return 0;
+    };
+    const std::string problem =
+        parted.Start(ffmpeg, rate, options.video_file, video_file,
+                     CutIntoParts(stored_frames, kLosslessVideoParts), produce, outputs);
+    if (!problem.empty()) return Fail(kOutputFailedExitCode, problem + kNothingWritten);
   }
   const bool recording = video.Running();
+  StoredFrames stored(
+      [&video](const DisplayState& display, int64_t index) { video.Write(display, index); });
+  auto take_frame = [&](int64_t index, const DisplayState& display) {
+    if (!video.Broken()) stored.Take(index, display);
+  };
   machine.OnRefresh([&](const DisplayFrame& frame) {
-    if (recording && !video.Broken()) video.Write(frames.Frame(frame.state));
-    bar.Show(frame.time, frame.state.mode == kModeGraphics);
+    if (recording && !options.fps) take_frame(frame.refresh - 1, frame.state);
+    // The parts of a parted video take far longer than the show: the bar
+    // follows them instead.
+    if (!parted.Running()) bar.Show(frame.time, frame.state.mode == kModeGraphics);
   });
+  std::function<void(int64_t)> probe_frame = [&](int64_t index) {
+    machine.ProbeAt(FrameInstant(index, rate), [&, index](const DisplayFrame& frame) {
+      take_frame(index, frame.state);
+      probe_frame(index + 1);
+    });
+  };
+  if (recording && options.fps) probe_frame(0);
 
   const int code = machine.Run(RunProgram);
   bar.Clear();
   std::fputs(machine.ErrorTranscript().c_str(), stderr);
   end_frame.AtEndOfRun(machine.Display());
 
-  bool outputs_made = true;
-  if (recording) {
-    if (const std::string problem = video.Finish(); !problem.empty()) {
-      Fail(kOutputFailedExitCode,
-           problem + "; the video \"" + options.video_file + "\" is not complete");
-      outputs_made = false;
-    }
+  if (recording && !video.Broken()) stored.End();
+  std::string video_problem = recording ? video.Finish() : "";
+  if (parted.Running() && code == 0) {
+    const TimeUnits end = machine.Now();
+    video_problem = parted.Finish([&bar, end](double share) {
+      bar.Show(static_cast<TimeUnits>(share * static_cast<double>(end)), true);
+    });
+    bar.Clear();
+  }
+  if (code != 0) return Fail(code, ShowFailed(machine, code) + kNothingWritten);
+  if (!video_problem.empty()) {
+    return Fail(kOutputFailedExitCode, video_problem + " writing the video \"" +
+                                           options.video_file + "\"" + kNothingWritten);
   }
   for (Shot& shot : shots) {
     if (shot.request.at_end && end_frame.Frame())
       shot.taken = std::make_unique<DisplayState>(*end_frame.Frame());
   }
-  if (!WriteShots(shots, machine.Now())) outputs_made = false;
+  if (const std::string problem = WriteShots(shots, machine.Now()); !problem.empty())
+    return Fail(kOutputFailedExitCode, problem + kNothingWritten);
 
-  if (code != 0) return code;
-  return outputs_made ? 0 : kOutputFailedExitCode;
+  // Every output is complete: from here on an interruption comes too late to
+  // stop anything, and is left pending until the program has ended.
+  BlockInterruptionsHere();
+  if (const std::string problem = outputs.Commit(); !problem.empty())
+    return Fail(kOutputFailedExitCode, problem);
+  return 0;
 }

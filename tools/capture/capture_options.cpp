@@ -1,20 +1,21 @@
 #include "tools/capture/capture_options.h"
 
 #include <charconv>
+#include <cstdio>
+#include <numeric>
 #include <set>
 
-#include "platform/virtual_machine.h"
+#include "platform/virtual/machine.h"
 
 std::string CaptureUsage() {
   return "usage: demo-capture [--video FILE] [--shot SECONDS:FILE.png]... [--esc-at SECONDS]\n"
-         "                    [--scale N] [--seed N] [--quiet]\n"
+         "                    [--scale N | --size WxH] [--fps F] [--seed N] [--quiet]\n"
          "\n"
          "Plays the whole show on the virtual machine, faster than real time, and writes\n"
          "what a viewer would have seen. Run it in the directory that holds gfxdata.\n"
          "\n"
-         "  --video FILE          every display refresh (25175000/359200 frames a second)\n"
-         "                        as a video, through ffmpeg: FILE.mkv is lossless FFV1,\n"
-         "                        FILE.mp4 is H.264 (yuv420p)\n"
+         "  --video FILE          the show as a video, through ffmpeg: FILE.mkv is lossless\n"
+         "                        FFV1, FILE.mp4 is H.264 (yuv420p, faststart) for sharing\n"
          "  --shot SECONDS:FILE.png\n"
          "                        the display at virtual time SECONDS (0 is the start):\n"
          "                        in graphics an indexed PNG of 320x200 with the video\n"
@@ -23,6 +24,12 @@ std::string CaptureUsage() {
          "  --shot end:FILE.png   the last graphics frame, before the return to text mode\n"
          "  --esc-at SECONDS      presses Esc at that virtual time, releases it 0.1 s later\n"
          "  --scale N             the video is 320N x 240N pixels, 1..10 (default 3)\n"
+         "  --size WxH            the video is W x H pixels (e.g. 1920x1080), the picture\n"
+         "                        at 4:3 in the middle, as large as fits, black around it;\n"
+         "                        at least 320x240, even sides for .mp4\n"
+         "  --fps F               frame n of the video is the display at n / F seconds, as\n"
+         "                        a monitor at F Hz shows it: 60, 50, 29.97, 30000/1001...\n"
+         "                        (default: every display refresh once, 25175000/359200)\n"
          "  --seed N              the time of day that seeds the random generator, in\n"
          "                        hundredths of a second since midnight, 0..8639999\n"
          "                        (default " +
@@ -32,9 +39,14 @@ std::string CaptureUsage() {
          "  --help                this text\n"
          "\n"
          "SECONDS is a decimal number of virtual seconds, with at most nine decimals.\n"
-         "The console text goes to standard output. Exit code: the show's own; 64 for a\n"
-         "command line that cannot be used, 69 when ffmpeg is missing, 1 when an output\n"
-         "could not be written.\n";
+         "--scale and --size shape the video only: shots are always the exact 320x200\n"
+         "indexed picture (or the 640x400 text screen).\n"
+         "The console text goes to standard output. Every output is written to a hidden\n"
+         "temporary file beside its name and put in place only when the whole run has\n"
+         "succeeded; otherwise the files already there are left as they were.\n"
+         "Exit code: the show's own; 64 for a command line that cannot be used, 69 when\n"
+         "ffmpeg is missing, 1 when an output could not be made, 128 + N when signal N\n"
+         "(SIGINT, SIGTERM, SIGHUP) interrupted the capture.\n";
 }
 
 namespace {
@@ -71,11 +83,24 @@ std::optional<int64_t> ParseWhole(std::string_view text, int64_t low, int64_t hi
   return value;
 }
 
+// `text` in quotes, with control characters written as escapes, so that a
+// message naming an argument stays on one line whatever the argument holds.
 std::string Quoted(std::string_view text) {
   std::string quoted;
   quoted.reserve(text.size() + 2);
   quoted += '"';
-  quoted += text;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      quoted += "\\n";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
   quoted += '"';
   return quoted;
 }
@@ -175,7 +200,30 @@ struct Parser {
       if (!scale)
         return Fail("--scale: " + Quoted(value) + " is not a whole number from 1 to " +
                     std::to_string(kMaxScale));
-      options.scale = static_cast<int>(*scale);
+      options.width = kAspectWidth * static_cast<int>(*scale);
+      options.height = kAspectHeight * static_cast<int>(*scale);
+      return true;
+    }
+    if (name == "--size") {
+      if (!Once(name) || !TakeValue(name, inline_value, &value)) return false;
+      const size_t x = value.find('x');
+      const auto width = ParseWhole(value.substr(0, x), 1, kMaxFrameSide);
+      const auto height = x == std::string_view::npos
+                              ? std::nullopt
+                              : ParseWhole(value.substr(x + 1), 1, kMaxFrameSide);
+      if (!width || !height)
+        return Fail("--size: " + Quoted(value) + " is not WxH, two whole numbers from 1 to " +
+                    std::to_string(kMaxFrameSide));
+      options.width = static_cast<int>(*width);
+      options.height = static_cast<int>(*height);
+      return true;
+    }
+    if (name == "--fps") {
+      FrameRate rate;
+      if (!Once(name) || !TakeValue(name, inline_value, &value)) return false;
+      if (const std::string problem = ParseFrameRate(value, &rate); !problem.empty())
+        return Fail("--fps: " + Quoted(value) + " " + problem);
+      options.fps = rate;
       return true;
     }
     if (name == "--seed") {
@@ -222,7 +270,50 @@ std::string ParseSeconds(std::string_view text, TimeUnits* units) {
 ParsedOptions ParseCaptureOptions(const std::vector<std::string_view>& arguments) {
   Parser parser(arguments);
   while (parser.next < arguments.size()) {
-    if (!parser.Option(arguments[parser.next++])) break;
+    if (!parser.Option(arguments[parser.next++])) return parser.result;
+  }
+  // What depends on more than one option.
+  const CaptureOptions& options = parser.result.options;
+  const std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
+  if (parser.given.count("--scale") && parser.given.count("--size")) {
+    parser.Fail("--scale and --size both give the video's size: give one of them");
+  } else if (options.width < kAspectWidth || options.height < kAspectHeight) {
+    parser.Fail("--size: " + size + " is too small for the picture, which needs 320x240");
+  } else if (!options.video_lossless && !options.video_file.empty() &&
+             (options.width % 2 != 0 || options.height % 2 != 0)) {
+    parser.Fail("--size: H.264 in yuv420p needs even sides, and " + size + " has an odd one");
   }
   return parser.result;
+}
+
+std::string ParseFrameRate(std::string_view text, FrameRate* rate) {
+  int64_t numerator = 0, denominator = 1;
+  const size_t slash = text.find('/');
+  if (slash != std::string_view::npos) {
+    const auto top = ParseWhole(text.substr(0, slash), 1, kMaxRateTerm);
+    const auto bottom = ParseWhole(text.substr(slash + 1), 1, kMaxRateTerm);
+    if (!top || !bottom) return "is not a number of frames a second (F, or N/D)";
+    numerator = *top;
+    denominator = *bottom;
+  } else {
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view decimals =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (!AllDigits(whole) || (point != std::string_view::npos && !AllDigits(decimals)))
+      return "is not a number of frames a second (F, or N/D)";
+    if (decimals.size() > kMaxDecimals) return "has more than nine decimals";
+    const auto top = ParseWhole(std::string(whole) + std::string(decimals), 0,
+                                kMaxFramesPerSecond * kPowersOfTen[decimals.size()]);
+    if (!top) return "is not from 1 to " + std::to_string(kMaxFramesPerSecond);
+    numerator = *top;
+    denominator = kPowersOfTen[decimals.size()];
+  }
+  // numerator / denominator within [1, 1000], without overflow: both terms
+  // are at most 10^9 here.
+  if (numerator < denominator || numerator > kMaxFramesPerSecond * denominator)
+    return "is not from 1 to " + std::to_string(kMaxFramesPerSecond);
+  const int64_t common = std::gcd(numerator, denominator);
+  *rate = {numerator / common, denominator / common};
+  return "";
 }

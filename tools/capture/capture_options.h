@@ -7,13 +7,21 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/machine_timing.h"
+#include "platform/pc/machine_timing.h"
 
 // The exit code of a command line that cannot be used (EX_USAGE).
 inline constexpr int kUsageExitCode = 64;
 
 inline constexpr int kDefaultScale = 3;
 inline constexpr int kMaxScale = 10;
+// The window's aspect: 4:3 at 320 x 240 pixels a scale step; the picture in a
+// video frame is never smaller than one step.
+inline constexpr int kAspectWidth = 320;
+inline constexpr int kAspectHeight = 240;
+inline constexpr int kMaxFrameSide = 7680;
+// Frame rates from one frame a second to a thousand.
+inline constexpr int64_t kMaxFramesPerSecond = 1000;
+inline constexpr int64_t kMaxRateTerm = 1000000000;
 // The time of day counts hundredths of a second since midnight.
 inline constexpr uint32_t kLastTimeOfDay = 24 * 60 * 60 * 100 - 1;
 
@@ -24,12 +32,22 @@ struct ShotRequest {
   std::string file;
 };
 
+// Frames a second as numerator / denominator, in lowest terms.
+struct FrameRate {
+  int64_t numerator;
+  int64_t denominator;
+};
+
 struct CaptureOptions {
   std::string video_file;       // empty: no video
   bool video_lossless = false;  // .mkv: FFV1; .mp4: H.264
   std::vector<ShotRequest> shots;
   std::optional<TimeUnits> esc_at;
-  int scale = kDefaultScale;
+  // The video's frames: --size, or --scale N as 320N x 240N.
+  int width = kAspectWidth * kDefaultScale;
+  int height = kAspectHeight * kDefaultScale;
+  // Frame n is the display at n / fps; without it, every display refresh once.
+  std::optional<FrameRate> fps;
   std::optional<uint32_t> seed;
   bool quiet = false;
   bool help = false;
@@ -49,6 +67,10 @@ ParsedOptions ParseCaptureOptions(const std::vector<std::string_view>& arguments
 // and rounded down to the time unit. Returns the problem, or "" when `*units`
 // was set.
 std::string ParseSeconds(std::string_view text, TimeUnits* units);
+
+// "F": a whole number, a decimal with at most nine decimals, or N/D, from 1
+// to 1000 frames a second. Returns the problem, or "" when `*rate` was set.
+std::string ParseFrameRate(std::string_view text, FrameRate* rate);
 
 // The --help text.
 std::string CaptureUsage();

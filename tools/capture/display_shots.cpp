@@ -3,39 +3,18 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/display_render.h"
+#include "platform/pc/display_render.h"
 #include "tools/capture/png_writer.h"
 
-namespace {
-void CloseAndRemove(Shot& shot) {
-  std::fclose(shot.file);
-  shot.file = nullptr;
-  std::remove(shot.request.file.c_str());
-}
-
-void Report(const std::string& message) {
-  std::fprintf(stderr, "demo-capture: %s\n", message.c_str());
-}
-}  // namespace
-
-std::string OpenShotFiles(const std::vector<ShotRequest>& requests, std::vector<Shot>* shots) {
+std::string PrepareShotFiles(const std::vector<ShotRequest>& requests, OutputFiles& outputs,
+                             std::vector<Shot>* shots) {
   for (const ShotRequest& request : requests) {
-    std::FILE* file = std::fopen(request.file.c_str(), "wb");
-    if (!file) {
-      const std::string problem =
-          "the shot file \"" + request.file + "\" cannot be written: " + std::strerror(errno);
-      DiscardShotFiles(*shots);
+    std::string temporary;
+    if (std::string problem = outputs.Prepare(request.file, "shot", &temporary); !problem.empty())
       return problem;
-    }
-    shots->push_back(Shot{request, file, nullptr});
+    shots->push_back(Shot{request, temporary, nullptr});
   }
   return "";
-}
-
-void DiscardShotFiles(std::vector<Shot>& shots) {
-  for (Shot& shot : shots)
-    CloseAndRemove(shot);
-  shots.clear();
 }
 
 void EndFrame::BeforeModeChange(const DisplayState& display) {
@@ -49,40 +28,36 @@ void EndFrame::AtEndOfRun(const DisplayState& display) {
   candidate_.reset();
 }
 
-bool WriteShots(std::vector<Shot>& shots, TimeUnits end) {
-  // In whole milliseconds, rounded down: a shot at that time is still taken.
+std::string EndText(TimeUnits end) {
   const TimeUnits milliseconds = end / kUnitsPerMillisecond;
-  char end_text[32];
-  std::snprintf(end_text, sizeof end_text, "%lld.%03lld",
-                static_cast<long long>(milliseconds / 1000),
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld.%03lld", static_cast<long long>(milliseconds / 1000),
                 static_cast<long long>(milliseconds % 1000));
-  const std::string ended = std::string("the show ended at ") + end_text + " s";
-  bool all_written = true;
-  for (Shot& shot : shots) {
+  return text;
+}
+
+std::string WriteShots(const std::vector<Shot>& shots, TimeUnits end) {
+  const std::string ended = "the show ended at " + EndText(end) + " s";
+  for (const Shot& shot : shots) {
     const ShotRequest& request = shot.request;
     if (!shot.taken) {
-      if (request.at_end) {
-        Report(ended + ", before the show's graphics were over; \"" + request.file +
-               "\" is not written");
-      } else {
-        Report(ended + ", before the shot at " + request.text + " s; \"" + request.file +
-               "\" is not written");
-      }
-      CloseAndRemove(shot);
-      all_written = false;
-      continue;
+      if (request.at_end)
+        return ended + ", before the show's graphics were over, so there is no \"" + request.file +
+               "\"";
+      return ended + ", before the shot at " + request.text + " s for \"" + request.file + "\"";
     }
-    const std::string problem = shot.taken->mode == kModeGraphics
-                                    ? WriteIndexedPng(shot.file, *shot.taken)
-                                    : WriteRgbPng(shot.file, RenderDisplay(*shot.taken));
-    const bool closed = std::fclose(shot.file) == 0;
-    shot.file = nullptr;
-    if (!problem.empty() || !closed) {
-      Report("the shot file \"" + request.file + "\" could not be written: " +
-             (problem.empty() ? std::string(std::strerror(errno)) : problem));
-      std::remove(request.file.c_str());
-      all_written = false;
+    std::FILE* file = std::fopen(shot.temporary.c_str(), "wb");
+    if (!file) {
+      return "the shot file \"" + request.file + "\" could not be written: " + std::strerror(errno);
     }
+    std::string problem = shot.taken->mode == kModeGraphics
+                              ? WriteIndexedPng(file, *shot.taken)
+                              : WriteRgbPng(file, RenderDisplay(*shot.taken));
+    errno = 0;
+    if (std::fclose(file) != 0 && problem.empty())
+      problem = std::strerror(errno != 0 ? errno : EIO);
+    if (!problem.empty())
+      return "the shot file \"" + request.file + "\" could not be written: " + problem;
   }
-  return all_written;
+  return "";
 }

@@ -7,21 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_state.h"
+#include "platform/pc/display_state.h"
 #include "tools/capture/capture_options.h"
+#include "tools/capture/output_files.h"
 
 struct Shot {
   ShotRequest request;
-  std::FILE* file = nullptr;            // opened before the show, so it is known to be writable
+  std::string temporary;                // where the PNG is written until the run succeeds
   std::unique_ptr<DisplayState> taken;  // the display at the shot's instant, once reached
 };
 
-// Opens every shot's file for writing. Returns "" or the first file that
-// cannot be written (the files already opened are closed and removed).
-std::string OpenShotFiles(const std::vector<ShotRequest>& requests, std::vector<Shot>* shots);
-
-// Closes and removes every shot's file, for a capture that does not start.
-void DiscardShotFiles(std::vector<Shot>& shots);
+// Makes every shot's temporary file among `outputs`. Returns "" or the first
+// file that cannot be written.
+std::string PrepareShotFiles(const std::vector<ShotRequest>& requests, OutputFiles& outputs,
+                             std::vector<Shot>* shots);
 
 // Keeps the last graphics frame before each return to text mode. It is told
 // of every mode change, with the display as it was before the change; whether
@@ -38,8 +37,11 @@ class EndFrame {
   std::unique_ptr<DisplayState> confirmed_;
 };
 
-// Writes each shot that was taken; a shot not taken (its time is past the end
-// of the show, or the show never returned from graphics) is reported and its
-// file removed. `end` is the virtual time at which the show ended. Returns
-// false when any shot is missing or could not be written.
-bool WriteShots(std::vector<Shot>& shots, TimeUnits end);
+// The show's end as messages give it: whole milliseconds, rounded down, so a
+// shot at that time is still taken ("170.123").
+std::string EndText(TimeUnits end);
+
+// Writes each shot into its temporary file. A shot not taken (its time is past
+// the end of the show at `end`, or the show never returned from graphics) or
+// not written ends the writing. Returns "" or the problem.
+std::string WriteShots(const std::vector<Shot>& shots, TimeUnits end);

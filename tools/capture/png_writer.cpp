@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -10,8 +12,13 @@ struct PngError {
   std::string message;
 };
 
+// libpng's own writes report only "Write Error": the system's reason is
+// in errno.
 void OnPngError(png_structp png, png_const_charp message) {
-  static_cast<PngError*>(png_get_error_ptr(png))->message = message;
+  const int error = errno;
+  const bool write_failed = std::strcmp(message, "Write Error") == 0 && error != 0;
+  static_cast<PngError*>(png_get_error_ptr(png))->message =
+      write_failed ? std::strerror(error) : message;
   png_longjmp(png, 1);
 }
 
@@ -31,6 +38,7 @@ std::string WritePng(std::FILE* file, const std::vector<png_bytep>& rows, Descri
     png_destroy_write_struct(&png, nullptr);
     return "libpng could not start";
   }
+  errno = 0;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return error.message.empty() ? "libpng failed" : error.message;
@@ -41,7 +49,8 @@ std::string WritePng(std::FILE* file, const std::vector<png_bytep>& rows, Descri
   png_write_image(png, const_cast<png_bytepp>(rows.data()));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file) != 0 || std::ferror(file)) return "the file could not be written";
+  errno = 0;
+  if (std::fflush(file) != 0 || std::ferror(file)) return std::strerror(errno != 0 ? errno : EIO);
   return "";
 }
 }  // namespace

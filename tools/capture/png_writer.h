@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/display_render.h"
-#include "platform/display_state.h"
+#include "platform/pc/display_render.h"
+#include "platform/pc/display_state.h"
 
 // Mode 13h as it is in the adapter: an 8-bit indexed PNG of 320x200 whose
 // pixel values are the video memory's bytes and whose 256-entry palette is the

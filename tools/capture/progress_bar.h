@@ -2,7 +2,7 @@
 // length.
 #pragma once
 
-#include "platform/machine_timing.h"
+#include "platform/pc/machine_timing.h"
 
 class ProgressBar {
  public:

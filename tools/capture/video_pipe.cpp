@@ -6,13 +6,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
-#include "platform/machine_timing.h"
+#include "platform/pc/machine_timing.h"
+#include "tools/capture/interruption.h"
+#include "tools/capture/matroska_stream.h"
 
 extern char** environ;
 
@@ -20,7 +24,12 @@ namespace {
 constexpr int kPipeBytes = 1 << 20;
 // Frames rendered ahead of the one being handed over: enough to keep ffmpeg
 // busy while the show renders a burst of changes.
-constexpr size_t kQueuedFrames = 4;
+constexpr size_t kQueuedFramesPerMaker = 2;
+// Threads that make frames: enough to keep ffmpeg fed at large sizes.
+constexpr unsigned kMostMakers = 8;
+// The speed and size x264 is set for. (The whole show at 1920x1080 takes a
+// small part of its length to encode on a desktop; see docs/performance.md.)
+constexpr const char* kX264Preset = "ultrafast";
 
 bool IsExecutableFile(const std::string& path) {
   struct stat status;
@@ -28,29 +37,54 @@ bool IsExecutableFile(const std::string& path) {
          access(path.c_str(), X_OK) == 0;
 }
 
-std::vector<std::string> FfmpegArguments(const std::string& ffmpeg, int width, int height,
-                                         const std::string& file, bool lossless) {
+}  // namespace
+
+std::vector<std::string> FfmpegArgumentsFor(const std::string& ffmpeg, FrameRate rate,
+                                            const std::string& file, bool lossless) {
   std::vector<std::string> arguments = {
       ffmpeg, "-hide_banner", "-loglevel", "error", "-nostats", "-y",
-      // The input: raw frames on standard input, one per display refresh.
-      "-f", "rawvideo", "-pix_fmt", "rgb24", "-s",
-      std::to_string(width) + "x" + std::to_string(height), "-framerate",
-      std::to_string(kRefreshRateNumerator) + "/" + std::to_string(kRefreshRateDenominator), "-i",
-      "-"};
+      // The input: a Matroska stream of timed frames on standard input.
+      "-f", "matroska", "-i", "pipe:0"};
+  // The frames come in the encoder's own pixel layout: nothing to convert.
   // FFV1 in 16 slices encodes on many cores, and its output depends on the
-  // slices alone. x264's output depends on its thread count, so that is fixed,
-  // and H.264 goes in the pixel format every player takes. Bit-exact output
-  // leaves out the random file identifier and the encoder's version: equal
-  // frames make equal files, whatever the number of cores.
+  // slices alone; the range coder makes files near half the size for the
+  // same time. Its frames keep their own instants, so a frame on view for
+  // long is stored once. x264's output depends on its thread count, so that
+  // is fixed; it gets every frame at the rate (a repeat costs it little),
+  // in the pixel format every player takes, with the index at the front for
+  // playing while downloading. Bit-exact output leaves out the random file
+  // identifier and the encoder's version: equal frames make equal files,
+  // whatever the number of cores. The frames' instants are kept as they come
+  // (-copyts), so that a video made in parts has each frame at the instant
+  // it has in a video made whole.
+  const std::string fps = std::to_string(rate.numerator) + "/" + std::to_string(rate.denominator);
+  // The frames come in the encoder's own pixel layout: nothing is converted.
+  // H.264 is told that they are BT.709 in the limited range.
   const std::vector<std::string> codec =
-      lossless
-          ? std::vector<std::string>{"-c:v", "ffv1", "-level", "3", "-slices", "16"}
-          : std::vector<std::string>{"-c:v", "libx264", "-threads", "16", "-pix_fmt", "yuv420p"};
+      lossless ? std::vector<std::string>{"-copyts", "-fps_mode", "passthrough", "-c:v",
+                                          "ffv1",    "-level",    "3",           "-coder",
+                                          "1",       "-slices",   "16"}
+               : std::vector<std::string>{
+                     "-vf",          "fps=" + fps,
+                     "-c:v",         "libx264",
+                     "-preset",      kX264Preset,
+                     "-threads",     "16",
+                     "-x264-params", "colorprim=bt709:transfer=bt709:colormatrix=bt709",
+                     "-movflags",    "+faststart"};
   arguments.insert(arguments.end(), codec.begin(), codec.end());
-  arguments.insert(arguments.end(), {"-fflags", "+bitexact", "-flags:v", "+bitexact", file});
+  // The output's name is a file and nothing else ("pipe:1.mkv", "-y.mkv" are
+  // files too); its format is named, since the name need not say it.
+  arguments.insert(arguments.end(), {"-fflags", "+bitexact", "-flags:v", "+bitexact", "-f",
+                                     lossless ? "matroska" : "mp4", "file:" + file});
   return arguments;
 }
-}  // namespace
+
+// Frame `index`'s instant at `rate`, in nanoseconds, rounded to the nearest.
+int64_t FrameNanoseconds(int64_t index, FrameRate rate) {
+  constexpr __int128 kNanosecondsPerSecond = 1000000000;
+  const __int128 scaled = static_cast<__int128>(index) * kNanosecondsPerSecond * rate.denominator;
+  return static_cast<int64_t>((scaled * 2 + rate.numerator) / (2 * rate.numerator));
+}
 
 std::string FindOnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
@@ -68,84 +102,208 @@ std::string FindOnPath(const std::string& program) {
   }
 }
 
-std::string VideoPipe::Start(const std::string& ffmpeg, int width, int height,
-                             const std::string& file, bool lossless) {
-  // A write to an ffmpeg that has quit must fail with EPIPE, not end this program.
-  std::signal(SIGPIPE, SIG_IGN);
-  int ends[2];
-  if (pipe(ends) != 0) return std::string("no pipe to ffmpeg: ") + std::strerror(errno);
-  fcntl(ends[1], F_SETFD, FD_CLOEXEC);
-#ifdef F_SETPIPE_SZ
-  // A frame is megabytes: a larger pipe means fewer switches between the
-  // writer and ffmpeg.
-  fcntl(ends[1], F_SETPIPE_SZ, kPipeBytes);
-#endif
-
-  const std::vector<std::string> arguments = FfmpegArguments(ffmpeg, width, height, file, lossless);
+std::string SpawnProcess(const std::vector<std::string>& arguments, int input, pid_t* process) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments)
     argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
-  // ffmpeg reads the frames on its standard input; its standard output is
+  // The process reads `input` as its standard input; its standard output is
   // kept off ours, which carries the show's console text.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-  posix_spawn_file_actions_addclose(&actions, ends[0]);
+  if (input != STDIN_FILENO) {
+    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    posix_spawn_file_actions_addclose(&actions, input);
+  }
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t process;
-  const int failed = posix_spawn(&process, ffmpeg.c_str(), &actions, nullptr, argv.data(), environ);
+  // In a process group of its own: a Ctrl+C in the terminal reaches this
+  // program only, which ends the process itself (ffmpeg would close a short
+  // video that looks whole). It starts with the signals as they are by
+  // default, not as this program has them.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP})
+    sigaddset(&defaults, signal);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  int failed;
+  {
+    // The handler knows the process from its start.
+    const InterruptionsHeld held;
+    failed =
+        posix_spawn(process, arguments[0].c_str(), &actions, &attributes, argv.data(), environ);
+    if (failed == 0 && !AddChildProcess(*process)) {
+      kill(*process, SIGKILL);
+      waitpid(*process, nullptr, 0);
+      failed = EAGAIN;
+    }
+  }
   posix_spawn_file_actions_destroy(&actions);
-  close(ends[0]);
+  posix_spawnattr_destroy(&attributes);
   if (failed != 0) {
+    *process = -1;
+    return std::filesystem::path(arguments[0]).filename().string() +
+           " could not be started: " + std::strerror(failed);
+  }
+  return "";
+}
+
+pid_t WaitForAnyChild() {
+  // Waited for without being reaped, so that until the handler forgets it,
+  // the process it would end is still the child and no other.
+  siginfo_t ended = {};
+  while (waitid(P_ALL, 0, &ended, WEXITED | WNOWAIT) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return ended.si_pid;
+}
+
+std::string ReapProcess(pid_t process, int* status) {
+  siginfo_t ended = {};
+  while (waitid(P_PID, static_cast<id_t>(process), &ended, WEXITED | WNOWAIT) < 0 &&
+         errno == EINTR) {
+  }
+  int wait_error = 0;
+  {
+    const InterruptionsHeld held;
+    ForgetChildProcess(process);
+    while (waitpid(process, status, 0) < 0) {
+      if (errno != EINTR) {
+        wait_error = errno;
+        break;
+      }
+    }
+  }
+  if (wait_error != 0) return std::string("could not be waited for: ") + std::strerror(wait_error);
+  return "";
+}
+
+std::string ExitProblem(const std::string& what, int status) {
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
+  if (WIFEXITED(status))
+    return what + " failed with exit code " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return what + " was ended by signal " + std::to_string(WTERMSIG(status));
+  return what + " stopped";
+}
+
+std::string VideoPipe::Start(const std::string& ffmpeg, int width, int height, FrameRate rate,
+                             const std::string& file, bool lossless) {
+  int ends[2];
+  if (pipe(ends) != 0) return std::string("no pipe to ffmpeg: ") + std::strerror(errno);
+  fcntl(ends[1], F_SETFD, FD_CLOEXEC);
+  pid_t process;
+  const std::string problem =
+      SpawnProcess(FfmpegArgumentsFor(ffmpeg, rate, file, lossless), ends[0], &process);
+  close(ends[0]);
+  if (!problem.empty()) {
     close(ends[1]);
-    return "ffmpeg could not be started: " + std::string(std::strerror(failed));
+    return problem;
   }
   process_ = process;
-  input_ = ends[1];
-  writer_ = std::thread(&VideoPipe::HandOverFrames, this);
+  Feed(ends[1], width, height, rate, lossless ? FrameLayout::kBgr0 : FrameLayout::kYuv420,
+       kMostMakers);
   return "";
+}
+
+void VideoPipe::Feed(int input, int width, int height, FrameRate rate, FrameLayout layout,
+                     unsigned most_makers) {
+  rate_ = rate;
+  stream_header_ = MatroskaStreamHeader(width, height, layout, FrameNanoseconds(1, rate));
+  input_ = input;
+#ifdef F_SETPIPE_SZ
+  // A frame is megabytes: a larger pipe means fewer switches between the
+  // writer and ffmpeg.
+  fcntl(input_, F_SETPIPE_SZ, kPipeBytes);
+#endif
+  // The threads are made while the signals are held, so they keep them
+  // blocked for good and only the main thread ever takes them.
+  const InterruptionsHeld held;
+  writer_ = std::thread(&VideoPipe::HandOverFrames, this);
+  const unsigned makers = std::clamp(std::thread::hardware_concurrency(), 1u, most_makers);
+  for (unsigned i = 0; i < makers; ++i)
+    makers_.emplace_back(&VideoPipe::MakeFrames, this, width, height, layout);
 }
 
 VideoPipe::~VideoPipe() {
   if (Running()) Finish();
 }
 
-void VideoPipe::Write(std::shared_ptr<const RgbImage> frame) {
+void VideoPipe::Write(const DisplayState& display, int64_t index) {
+  auto job = std::make_shared<Job>();
+  job->index = index;
+  job->display = std::make_unique<DisplayState>(display);
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return queue_.size() < kQueuedFrames || broken_; });
+  changed_.wait(
+      lock, [this] { return queue_.size() < kQueuedFramesPerMaker * makers_.size() || broken_; });
   if (broken_) return;
-  queue_.push_back(std::move(frame));
+  queue_.push_back(job);
+  to_make_.push_back(std::move(job));
   changed_.notify_all();
 }
 
-void VideoPipe::HandOverFrames() {
+void VideoPipe::MakeFrames(int width, int height, FrameLayout layout) {
+  VideoFrames frames(width, height, layout);
   for (;;) {
-    std::shared_ptr<const RgbImage> frame;
+    std::shared_ptr<Job> job;
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return !queue_.empty() || closing_; });
+      changed_.wait(lock, [this] { return !to_make_.empty() || closing_; });
+      if (to_make_.empty()) return;
+      job = std::move(to_make_.front());
+      to_make_.pop_front();
+    }
+    std::shared_ptr<const VideoFrame> frame = frames.Make(*job->display);
+    std::lock_guard lock(mutex_);
+    job->frame = std::move(frame);
+    changed_.notify_all();
+  }
+}
+
+bool VideoPipe::WriteAll(const void* bytes, size_t count) {
+  auto* at = static_cast<const uint8_t*>(bytes);
+  while (count > 0) {
+    const ssize_t written = write(input_, at, count);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      std::lock_guard lock(mutex_);
+      broken_ = true;
+      queue_.clear();
+      to_make_.clear();
+      changed_.notify_all();
+      return false;
+    }
+    at += written;
+    count -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+void VideoPipe::HandOverFrames() {
+  if (!WriteAll(stream_header_.data(), stream_header_.size())) return;
+  for (;;) {
+    std::shared_ptr<Job> job;
+    {
+      // The next frame in order, once its maker is done with it.
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] {
+        return (!queue_.empty() && queue_.front()->frame) || (queue_.empty() && closing_);
+      });
       if (queue_.empty()) return;
-      frame = std::move(queue_.front());
+      job = std::move(queue_.front());
       queue_.pop_front();
       changed_.notify_all();
     }
-    const uint8_t* pixels = frame->pixels.data();
-    size_t bytes = frame->pixels.size();
-    while (!broken_ && bytes > 0) {
-      const ssize_t written = write(input_, pixels, bytes);
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        std::lock_guard lock(mutex_);
-        broken_ = true;
-        queue_.clear();
-        changed_.notify_all();
-        break;
-      }
-      pixels += written;
-      bytes -= static_cast<size_t>(written);
-    }
+    const std::vector<uint8_t>& pixels = job->frame->pixels;
+    const std::string header =
+        MatroskaFrameHeader(FrameNanoseconds(job->index, rate_), pixels.size());
+    if (!WriteAll(header.data(), header.size()) || !WriteAll(pixels.data(), pixels.size())) return;
   }
 }
 
@@ -156,19 +314,17 @@ std::string VideoPipe::Finish() {
     changed_.notify_all();
   }
   writer_.join();
+  for (std::thread& maker : makers_)
+    maker.join();
+  makers_.clear();
   close(input_);
   input_ = -1;
+  if (process_ < 0) return broken_ ? "the encoder stopped taking frames" : "";
   int status = 0;
-  while (waitpid(process_, &status, 0) < 0) {
-    if (errno != EINTR) {
-      process_ = -1;
-      return "ffmpeg could not be waited for: " + std::string(std::strerror(errno));
-    }
-  }
+  const std::string wait_problem = ReapProcess(process_, &status);
   process_ = -1;
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !broken_) return "";
-  if (WIFEXITED(status))
-    return "ffmpeg failed with exit code " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) return "ffmpeg was ended by signal " + std::to_string(WTERMSIG(status));
-  return "ffmpeg stopped taking frames";
+  if (!wait_problem.empty()) return "ffmpeg " + wait_problem;
+  if (const std::string problem = ExitProblem("ffmpeg", status); !problem.empty()) return problem;
+  if (broken_) return "ffmpeg stopped taking frames";
+  return "";
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/rom_font.h"
+#include "platform/pc/rom_font.h"
 #include "tools/pictures/fixed_math.h"
 
 namespace pictures {

@@ -1,0 +1,47 @@
+#include "platform/host/display_handoff.h"
+
+#include <cstring>
+
+bool SameView(const DisplayState& a, const DisplayState& b) {
+  if (a.mode != b.mode) return false;
+  if (a.mode == kModeGraphics) {
+    return std::memcmp(a.video_memory, b.video_memory, sizeof(a.video_memory)) == 0 &&
+           std::memcmp(a.dac, b.dac, sizeof(a.dac)) == 0;
+  }
+  return std::memcmp(a.text.chars, b.text.chars, sizeof(a.text.chars)) == 0 &&
+         a.text.cursor_row == b.text.cursor_row && a.text.cursor_column == b.text.cursor_column;
+}
+
+DisplayHandoff::DisplayHandoff(void (*post_wake_up)())
+    : post_wake_up_(post_wake_up), latest_(std::make_unique<DisplayState>()) {}
+
+void DisplayHandoff::Offer(const DisplayState& state) {
+  bool post = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (serial_ != 0 && SameView(*latest_, state)) return;
+    std::memcpy(latest_.get(), &state, sizeof(DisplayState));
+    ++serial_;
+    post = !wake_up_queued_;
+    wake_up_queued_ = true;
+  }
+  if (post) post_wake_up_();
+}
+
+void DisplayHandoff::WakeUpTaken() {
+  std::lock_guard lock(mutex_);
+  wake_up_queued_ = false;
+}
+
+bool DisplayHandoff::TakeNewer(DisplayState& into, uint64_t* serial) {
+  std::lock_guard lock(mutex_);
+  if (serial_ == *serial) return false;
+  std::memcpy(&into, latest_.get(), sizeof(DisplayState));
+  *serial = serial_;
+  return true;
+}
+
+bool DisplayHandoff::HasNewer(uint64_t serial) {
+  std::lock_guard lock(mutex_);
+  return serial_ != serial;
+}

@@ -1,0 +1,12 @@
+// The window's keys as the PC keyboard controller reported them: scan code
+// set 1, the codes that port 60h held.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+// The last byte that the PC's keyboard sent for a press (`press`) or release
+// of `key`, as PcScanCodeOfUsbKey gives it: SDL's scancodes are the keys' USB
+// HID usages. 0 when the key has no PC counterpart or its event sends nothing.
+uint8_t PcScanCode(SDL_Scancode key, bool press);

@@ -1,0 +1,43 @@
+// The window thread's loop, apart from SDL: when to sleep and for how long,
+// when to take the show's newest copy of the display, and when to present.
+// The newest copy is presented at most once per refresh of the host's
+// display and within one refresh of being offered; nothing is presented when
+// nothing changed, and the loop sleeps in the window's event queue between.
+#pragma once
+
+#include <optional>
+
+#include "platform/host/clock.h"
+#include "platform/host/display_handoff.h"
+#include "platform/pc/display_state.h"
+
+// What the window's events have told the loop since it last looked.
+struct WindowEvents {
+  bool wake_up = false;     // the handoff's wake-up came out of the queue
+  bool redraw = false;      // the shown copy must be drawn again (resize, exposure)
+  bool remade = false;      // the textures were made anew and are empty
+  bool closed = false;      // the program is to end at once
+  bool show_ended = false;  // the show's thread has ended
+};
+
+// The window as the loop drives it; the host's is SDL's, a test's its own.
+class PresentWindow {
+ public:
+  virtual ~PresentWindow() = default;
+  // Sleeps until an event is queued or `timeout` has passed (nullopt: no
+  // limit), then takes every queued event into `events`.
+  virtual void WaitForEvents(std::optional<HostClock::duration> timeout, WindowEvents* events) = 0;
+  // Takes every queued event into `events` without waiting.
+  virtual void TakeQueuedEvents(WindowEvents* events) = 0;
+  // Shows `state`, drawn anew when `changed`.
+  virtual void Present(const DisplayState& state, bool changed) = 0;
+  // One refresh of the display the window is on.
+  virtual HostClock::duration RefreshPeriod() const = 0;
+};
+
+enum class LoopEnd { kClosed, kShowEnded };
+
+// Presents `shown` (what the display shows before the show offers anything),
+// then every newer copy that `handoff` gets, until an event ends the loop.
+// `shown` holds the copy presented last.
+LoopEnd RunPresentLoop(PresentWindow& window, DisplayHandoff& handoff, DisplayState& shown);

@@ -1,0 +1,247 @@
+// The host machine's run: the window's event loop on the calling thread, the
+// show on its own thread, and the ways a run ends.
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "platform/host/display_handoff.h"
+#include "platform/host/keys.h"
+#include "platform/host/library_leaks.h"
+#include "platform/host/machine.h"
+#include "platform/host/present_loop.h"
+#include "platform/host/run.h"
+#include "platform/host/terminal_break.h"
+#include "platform/host/window.h"
+#include "platform/host/x11_errors.h"
+#include "platform/pc/video_hardware.h"
+#include "platform/program_exit.h"
+
+namespace {
+// How long a closed window waits for the show to reach its next wait before
+// the process ends without it.
+constexpr auto kStopGrace = std::chrono::seconds(2);
+
+// The events the other threads send the window's: the handoff's wake-up, the
+// end of the show, and a request to end the program at once.
+Uint32 wake_up_event = 0;
+Uint32 show_ended_event = 0;
+Uint32 quit_now_event = 0;
+
+void PostEvent(Uint32 type) {
+  SDL_Event event{};
+  event.type = type;
+  SDL_PushEvent(&event);
+}
+
+void PostWakeUp() {
+  PostEvent(wake_up_event);
+}
+
+void PostQuitNow() {
+  PostEvent(quit_now_event);
+}
+
+// The show's thread and how it ended.
+class ShowThread {
+ public:
+  explicit ShowThread(void (*program)()) {
+    thread_ = std::thread([this, program] {
+      int code = 0;
+      try {
+        program();
+      } catch (const ProgramExit& exit) {
+        code = exit.code;
+      }
+      {
+        std::lock_guard lock(mutex_);
+        code_ = code;
+        ended_ = true;
+      }
+      ended_changed_.notify_all();
+      PostEvent(show_ended_event);
+    });
+  }
+  ~ShowThread() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  // Waits up to `grace` for the show to end; true when it has (and its
+  // thread is joined).
+  bool Join(std::chrono::seconds grace) {
+    std::unique_lock lock(mutex_);
+    if (!ended_changed_.wait_for(lock, grace, [&] { return ended_; })) return false;
+    lock.unlock();
+    thread_.join();
+    return true;
+  }
+  void Join() { thread_.join(); }
+  int Code() {
+    std::lock_guard lock(mutex_);
+    return code_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_changed_;
+  bool ended_ = false;
+  int code_ = 0;
+  std::thread thread_;
+};
+
+struct ActiveMachineScope {
+  explicit ActiveMachineScope(Machine* machine) { SetActiveMachine(machine); }
+  ~ActiveMachineScope() { SetActiveMachine(nullptr); }
+};
+
+bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
+  if (key.repeat) return false;
+  return key.keysym.scancode == SDL_SCANCODE_F11 ||
+         (key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0);
+}
+
+bool IsBreak(const SDL_KeyboardEvent& key) {
+  if (key.repeat || (key.keysym.mod & KMOD_CTRL) == 0) return false;
+  return key.keysym.scancode == SDL_SCANCODE_C || key.keysym.scancode == SDL_SCANCODE_PAUSE ||
+         key.keysym.sym == SDLK_CANCEL;
+}
+
+// The host's window as the present loop drives it: SDL's event queue, where
+// keys go to the machine, and the window's presents.
+class SdlPresentWindow final : public PresentWindow {
+ public:
+  SdlPresentWindow(HostWindow& window, HostMachine& machine) : window_(window), machine_(machine) {}
+
+  void WaitForEvents(std::optional<HostClock::duration> timeout, WindowEvents* events) override {
+    int milliseconds = -1;
+    if (timeout) {
+      milliseconds =
+          static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*timeout).count());
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, milliseconds) != 0) Handle(event, events);
+    TakeQueuedEvents(events);
+  }
+  void TakeQueuedEvents(WindowEvents* events) override {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+      Handle(event, events);
+  }
+  void Present(const DisplayState& state, bool changed) override {
+    window_.Present(state, changed);
+  }
+  HostClock::duration RefreshPeriod() const override { return window_.RefreshPeriod(); }
+
+ private:
+  void Handle(const SDL_Event& event, WindowEvents* events) {
+    if (event.type == wake_up_event) {
+      events->wake_up = true;
+      return;
+    }
+    if (event.type == show_ended_event) {
+      events->show_ended = true;
+      return;
+    }
+    if (event.type == quit_now_event) {
+      events->closed = true;
+      return;
+    }
+    switch (event.type) {
+      case SDL_QUIT:
+        events->closed = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) events->closed = true;
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED) {
+          events->redraw = true;
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+        events->redraw = true;
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        window_.RemakeTextures();
+        events->remade = events->redraw = true;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const bool press = event.type == SDL_KEYDOWN;
+        if (const uint8_t code = PcScanCode(event.key.keysym.scancode, press)) {
+          machine_.KeyEvent(code);
+        }
+        if (press && IsFullscreenToggle(event.key)) window_.ToggleFullscreen();
+        // A second break ends the program at once, as in the terminal.
+        if (press && IsBreak(event.key) && MakeBreakPending()) events->closed = true;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  HostWindow& window_;
+  HostMachine& machine_;
+};
+
+// One line in a user's words, SDL's own reason at its end.
+void PrintNoWindow(HostWindow::Failure failure, const std::string& why) {
+  const char* what =
+      failure == HostWindow::Failure::kNoDisplay
+          ? "no display was found to open the window on; start it from a desktop, or point it at "
+            "one with DISPLAY (for example DISPLAY=:0 ./demo)"
+          : "the window could not be opened on this display";
+  std::fprintf(stderr, "demo: %s; demo-capture plays the show without a display. SDL said: %s\n",
+               what, why.c_str());
+}
+
+void PrintClosedByUser(HostMachine& machine) {
+  machine.WriteToTerminal("^C\n");
+}
+}  // namespace
+
+int RunOnHostMachine(void (*program)()) {
+  IgnoreLibraryLeaks window_thread_libraries;
+  LateWakeUpErrorsIgnored late_wake_ups;  // outlives the window and SDL's video
+  HostWindow::Failure failure = HostWindow::Failure::kNoWindow;
+  std::string why;
+  std::unique_ptr<HostWindow> window = HostWindow::Open(&failure, &why);
+  if (!window) {
+    PrintNoWindow(failure, why);
+    return 1;
+  }
+  wake_up_event = SDL_RegisterEvents(3);
+  if (wake_up_event == static_cast<Uint32>(-1)) wake_up_event = SDL_USEREVENT;
+  show_ended_event = wake_up_event + 1;
+  quit_now_event = wake_up_event + 2;
+
+  TerminalBreakCatcher terminal_break(&PostQuitNow);
+  DisplayHandoff handoff(&PostWakeUp);
+  HostMachine machine(handoff);
+  ActiveMachineScope active(&machine);
+  ShowThread show(program);
+  SdlPresentWindow presented(*window, machine);
+  // Until the show hands it a view, the window shows what the display shows
+  // when the machine starts: a blank text screen.
+  auto shown = std::make_unique<DisplayState>();
+  const VideoHardware at_start;
+  std::memcpy(shown.get(), &at_start.State(), sizeof(DisplayState));
+  if (RunPresentLoop(presented, handoff, *shown) == LoopEnd::kShowEnded) {
+    show.Join();
+    return show.Code();
+  }
+  machine.Stop();
+  if (!show.Join(kStopGrace)) {
+    // The show is busy and will not reach a wait soon: the process ends
+    // without it, as closing the window promises.
+    window.reset();
+    PrintClosedByUser(machine);
+    std::_Exit(kWindowClosedExitCode);
+  }
+  PrintClosedByUser(machine);
+  return kWindowClosedExitCode;
+}

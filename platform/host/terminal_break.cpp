@@ -1,0 +1,143 @@
+#include "platform/host/terminal_break.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace {
+// Touched from signal handlers, so they must be lock-free.
+std::atomic<bool> break_pending{false};
+std::atomic<int> breaks_made{0};
+static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void WriteBreakNotice() {
+#if !defined(_WIN32)
+  // write(), unlike stdio, may be called from a signal handler.
+  const ssize_t written = write(STDERR_FILENO, kBreakNotice, sizeof(kBreakNotice) - 1);
+  (void)written;  // nothing to be done about a terminal that takes no text
+#else
+  std::fputs(kBreakNotice, stderr);
+#endif
+}
+
+// True for a second break.
+bool NoteBreak() {
+  break_pending.store(true);
+  if (breaks_made.fetch_add(1) == 0) {
+    WriteBreakNotice();
+    return false;
+  }
+  return true;
+}
+
+constexpr int kCaughtSignals[] = {SIGINT, SIGTERM,
+#if !defined(_WIN32)
+                                  SIGHUP
+#endif
+};
+constexpr int kSignalCount = static_cast<int>(std::size(kCaughtSignals));
+
+#if !defined(_WIN32)
+// The signal handlers cannot wake the window themselves (SDL's event queue
+// takes a lock), so they write a byte into a pipe, and a thread of the
+// catcher's own, which sleeps reading it, passes the request on.
+constexpr char kQuitByte = 'q';
+constexpr char kStopByte = 's';
+int quit_pipe[2] = {-1, -1};
+struct sigaction previous_actions[kSignalCount];
+bool caught[kSignalCount];
+
+extern "C" void OnSignal(int signal) {
+  const int saved_errno = errno;
+  if (signal != SIGINT || NoteBreak()) {
+    const ssize_t written = write(quit_pipe[1], &kQuitByte, 1);
+    (void)written;  // a full pipe already holds a request
+  }
+  errno = saved_errno;
+}
+#else
+void (*previous_handlers[kSignalCount])(int);
+void (*quit_now_handler)() = nullptr;
+extern "C" void OnSignal(int signal) {
+  // On Windows a console's signals come on a thread of their own.
+  std::signal(signal, OnSignal);
+  if (signal != SIGINT || NoteBreak()) quit_now_handler();
+}
+#endif
+
+std::thread quit_thread;
+}  // namespace
+
+TerminalBreakCatcher::TerminalBreakCatcher(void (*quit_now)()) {
+  break_pending.store(false);
+  breaks_made.store(0);
+#if !defined(_WIN32)
+  if (pipe(quit_pipe) == 0) {
+    for (int fd : quit_pipe)
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+    fcntl(quit_pipe[1], F_SETFL, O_NONBLOCK);  // a handler never waits on it
+  }
+  quit_thread = std::thread([quit_now, fd = quit_pipe[0]] {
+    for (;;) {
+      char byte = 0;
+      const ssize_t count = read(fd, &byte, 1);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0 || byte == kStopByte) return;
+      quit_now();
+    }
+  });
+  for (int i = 0; i < kSignalCount; ++i) {
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;  // a read or wait interrupted by it goes on
+    sigaction(kCaughtSignals[i], nullptr, &previous_actions[i]);
+    caught[i] = previous_actions[i].sa_handler != SIG_IGN;
+    if (caught[i]) sigaction(kCaughtSignals[i], &action, nullptr);
+  }
+#else
+  quit_now_handler = quit_now;
+  for (int i = 0; i < kSignalCount; ++i) {
+    previous_handlers[i] = std::signal(kCaughtSignals[i], OnSignal);
+    if (previous_handlers[i] == SIG_IGN) std::signal(kCaughtSignals[i], SIG_IGN);
+  }
+#endif
+}
+
+TerminalBreakCatcher::~TerminalBreakCatcher() {
+#if !defined(_WIN32)
+  for (int i = 0; i < kSignalCount; ++i) {
+    if (caught[i]) sigaction(kCaughtSignals[i], &previous_actions[i], nullptr);
+  }
+  if (write(quit_pipe[1], &kStopByte, 1) != 1) {
+    // The end of the pipe stops the thread as well.
+    close(quit_pipe[1]);
+    quit_pipe[1] = -1;
+  }
+  quit_thread.join();
+  for (int& fd : quit_pipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+#else
+  for (int i = 0; i < kSignalCount; ++i)
+    std::signal(kCaughtSignals[i], previous_handlers[i]);
+#endif
+}
+
+bool MakeBreakPending() {
+  return NoteBreak();
+}
+
+bool TakePendingBreak() {
+  return break_pending.exchange(false);
+}

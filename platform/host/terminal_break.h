@@ -1,0 +1,33 @@
+// Breaks and the signals of the terminal while the window is open. Ctrl+C in
+// the terminal (SIGINT), like Ctrl+C or Ctrl+Break in the window, makes a
+// break pending, as Ctrl-Break was on the PC: the show acts on it at its next
+// line of text, which once the pictures have begun is the closing line. The
+// first break says so on standard error; a second break, SIGTERM or SIGHUP
+// end the program at once, as closing the window does.
+#pragma once
+
+// The line the first break writes on standard error.
+inline constexpr char kBreakNotice[] =
+    "demo: break: the show stops at its next line of text (its closing line once the pictures "
+    "are on); Ctrl+C again quits now\n";
+
+// While one lives, SIGINT, SIGTERM and SIGHUP are caught as above, except a
+// signal that was ignored when it was made (under nohup, or in a background
+// job of a script), which stays ignored. `quit_now` is called on a thread of
+// the catcher's own when the program is to end at once. Its destructor puts
+// back the handlers that were there before, with their flags.
+class TerminalBreakCatcher {
+ public:
+  explicit TerminalBreakCatcher(void (*quit_now)());
+  TerminalBreakCatcher(const TerminalBreakCatcher&) = delete;
+  TerminalBreakCatcher& operator=(const TerminalBreakCatcher&) = delete;
+  ~TerminalBreakCatcher();
+};
+
+// A break from the window's keyboard. Returns true when it is a second break,
+// which is to end the program at once.
+bool MakeBreakPending();
+
+// True once for each pending break (or several close together) since the
+// last call.
+bool TakePendingBreak();

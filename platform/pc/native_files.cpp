@@ -1,0 +1,136 @@
+#include "platform/pc/native_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+
+namespace {
+// The handle numbers of a PC program start after the five standard handles.
+constexpr int kFirstHandle = 5;
+// A bad handle number is what the PC reports as error 6.
+constexpr int kInvalidHandle = 6;
+
+int ErrorOfOpen(int error, const std::string& path) {
+  switch (error) {
+    case ENOENT: {
+      const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+      std::error_code ignored;
+      return parent.empty() || std::filesystem::is_directory(parent, ignored) ? kFileNotFound
+                                                                              : kPathNotFound;
+    }
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kNoHandleLeft;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return kAccessDenied;
+    default:
+      return error != 0 ? error : kAccessDenied;
+  }
+}
+
+int LastError() {
+  return errno != 0 ? errno : EIO;
+}
+}  // namespace
+
+NativeFiles::~NativeFiles() {
+  for (std::FILE*& file : open_) {
+    if (file != nullptr) std::fclose(file);
+  }
+}
+
+std::string NativeFiles::HostPath(std::string_view path) {
+  std::string host(path);
+  for (char& c : host) {
+    if (c == '\\') c = static_cast<char>(std::filesystem::path::preferred_separator);
+  }
+  return host;
+}
+
+std::FILE* NativeFiles::FileOf(int handle) const {
+  const int slot = handle - kFirstHandle;
+  return slot >= 0 && slot < kMaxOpenFiles ? open_[slot] : nullptr;
+}
+
+int NativeFiles::Open(std::string_view path, int* handle) {
+  const std::string host = HostPath(path);
+  int slot = 0;
+  while (slot < kMaxOpenFiles && open_[slot] != nullptr)
+    ++slot;
+  if (slot == kMaxOpenFiles) return kNoHandleLeft;
+  // Opened without waiting, so a FIFO or a device in place of a file cannot
+  // hold the open up; only a regular file is taken. Anything else (a
+  // directory, a device, a FIFO, a socket) is what the PC refuses as access
+  // denied.
+  errno = 0;
+  const int descriptor = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return ErrorOfOpen(errno, host);
+  struct stat status;
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    return kAccessDenied;
+  }
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int error = LastError();
+    ::close(descriptor);
+    return error;
+  }
+  std::FILE* file = ::fdopen(descriptor, "rb");
+  if (file == nullptr) {
+    const int error = LastError();
+    ::close(descriptor);
+    return error;
+  }
+  open_[slot] = file;
+  *handle = slot + kFirstHandle;
+  return 0;
+}
+
+int NativeFiles::Size(int handle, uint32_t* size) {
+  std::FILE* file = FileOf(handle);
+  if (file == nullptr) return kInvalidHandle;
+  errno = 0;
+  const long here = std::ftell(file);
+  if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return LastError();
+  const long end = std::ftell(file);
+  if (end < 0 || std::fseek(file, here, SEEK_SET) != 0) return LastError();
+  if (static_cast<unsigned long>(end) > UINT32_MAX) return EOVERFLOW;
+  *size = static_cast<uint32_t>(end);
+  return 0;
+}
+
+int NativeFiles::Seek(int handle, uint32_t position) {
+  std::FILE* file = FileOf(handle);
+  if (file == nullptr) return kInvalidHandle;
+  errno = 0;
+  return std::fseek(file, static_cast<long>(position), SEEK_SET) == 0 ? 0 : LastError();
+}
+
+int NativeFiles::Read(int handle, void* buffer, uint32_t count, uint32_t* read) {
+  std::FILE* file = FileOf(handle);
+  if (file == nullptr) return kInvalidHandle;
+  errno = 0;
+  const size_t got = std::fread(buffer, 1, count, file);
+  *read = static_cast<uint32_t>(got);
+  return std::ferror(file) ? LastError() : 0;
+}
+
+int NativeFiles::Close(int handle) {
+  std::FILE* file = FileOf(handle);
+  if (file == nullptr) return kInvalidHandle;
+  open_[handle - kFirstHandle] = nullptr;
+  errno = 0;
+  return std::fclose(file) == 0 ? 0 : LastError();
+}

@@ -1,0 +1,103 @@
+#include "platform/web/machine.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "platform/pc/cp437.h"
+#include "platform/pc/machine_timing.h"
+#include "platform/pc/time_of_day.h"
+#include "platform/web/page.h"
+
+namespace {
+// A page that falls further behind the show than this (a page in the
+// background, whose timers the browser slows down) does not race to catch up:
+// the show pauses instead, and goes on at the page's pace.
+constexpr double kMostBehindMs = 100;
+
+double UnitsToMilliseconds(TimeUnits units) {
+  return static_cast<double>(units) / static_cast<double>(kUnitsPerMillisecond);
+}
+}  // namespace
+
+WebMachine::WebMachine() : anchor_(emscripten_get_now()) {}
+
+void WebMachine::WaitUntil(TimeUnits target) {
+  const double deadline = anchor_ + UnitsToMilliseconds(target);
+  double page_now = emscripten_get_now();
+  if (page_now - deadline > kMostBehindMs) anchor_ += page_now - deadline - kMostBehindMs;
+  while (page_now < deadline) {
+    // The browser's timers wake at the earliest after the time asked for.
+    emscripten_sleep(static_cast<unsigned>(std::ceil(deadline - page_now)));
+    page_now = emscripten_get_now();
+  }
+  now_ = target;
+  // Each tick instant from its own exact value, so none drifts.
+  while (tick_epoch_ + TickInstant(ticks_since_epoch_ + 1) <= now_) {
+    ++ticks_since_epoch_;
+    ++ticks_;
+    handler_();
+  }
+}
+
+TickHandler WebMachine::InstallTickHandler(TickHandler handler) {
+  const TickHandler previous = handler_;
+  handler_ = handler;
+  tick_epoch_ = now_;
+  ticks_since_epoch_ = 0;
+  return previous;
+}
+
+void WebMachine::RestoreTickHandler(TickHandler handler) {
+  handler_ = handler;
+}
+
+void WebMachine::IdleTurn() {
+  if (ticks_ == ticks_at_idle_return_) WaitUntil(tick_epoch_ + TickInstant(ticks_since_epoch_ + 1));
+  ticks_at_idle_return_ = ticks_;
+}
+
+void WebMachine::DelayMs(uint16_t ms) {
+  WaitUntil(now_ + ms * kUnitsPerMillisecond);
+}
+
+void WebMachine::AdapterCopyCost(uint32_t bytes) {
+  WaitUntil(now_ + AdapterCopyTime(bytes));
+}
+
+uint32_t WebMachine::TimeOfDay() {
+  if (fixed_time_of_day_) return *fixed_time_of_day_;
+  return TimeOfDayAt(std::chrono::system_clock::now());
+}
+
+bool WebMachine::TakePendingBreak() {
+  const bool pending = break_pending_;
+  break_pending_ = false;
+  return pending;
+}
+
+void WebMachine::ConsoleOutput(std::string_view cp437) {
+  video_.WriteText(cp437);
+  // The browser's console takes whole lines: CR is dropped, LF ends one.
+  for (const char c : Cp437ToUtf8(cp437)) {
+    if (c == '\n') {
+      PageConsoleLine(console_line_.c_str());
+      console_line_.clear();
+    } else if (c != '\r') {
+      console_line_ += c;
+    }
+  }
+}
+
+void WebMachine::FlushConsoleLine() {
+  if (console_line_.empty()) return;
+  PageConsoleLine(console_line_.c_str());
+  console_line_.clear();
+}
+
+void WebMachine::ErrorOutput(std::string_view line) {
+  FlushConsoleLine();
+  PageErrorLine(std::string(line).c_str());
+}

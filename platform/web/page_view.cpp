@@ -1,0 +1,65 @@
+#include "platform/web/page_view.h"
+
+#include <emscripten/html5.h>
+#include <wasm_simd128.h>
+
+#include <cstring>
+
+#include "platform/web/page.h"
+
+namespace {
+constexpr uint8_t kOpaque = 255;
+
+// RGB to the canvas's RGBA, four pixels a step with vector shuffles: the
+// conversion of every presented frame, as fast as its memory traffic.
+void RgbToRgba(const uint8_t* in, uint8_t* out, size_t pixels) {
+  const v128_t spread = wasm_i8x16_make(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const v128_t alpha = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
+  size_t i = 0;
+  // Each step reads 16 bytes of which it uses 12, so the last pixels go one by one.
+  for (; i + 6 <= pixels; i += 4, in += 12, out += 16) {
+    const v128_t rgb = wasm_v128_load(in);
+    wasm_v128_store(out, wasm_v128_or(wasm_i8x16_swizzle(rgb, spread), alpha));
+  }
+  for (; i < pixels; ++i, in += 3, out += 4) {
+    out[0] = in[0];
+    out[1] = in[1];
+    out[2] = in[2];
+    out[3] = kOpaque;
+  }
+}
+}  // namespace
+
+PageView::PageView(const WebMachine& machine)
+    : machine_(machine), shown_(std::make_unique<DisplayState>()) {
+  emscripten_request_animation_frame_loop(&PageView::OnAnimationFrame, this);
+}
+
+int PageView::OnAnimationFrame(double, void* view) {
+  static_cast<PageView*>(view)->PresentIfChanged();
+  return EM_TRUE;  // and again at the next frame
+}
+
+void PageView::PresentIfChanged() {
+  int width = 0, height = 0;
+  PageCanvasSize(&width, &height);
+  if (width <= 0 || height <= 0) return;
+  // A canvas given a new size is blank, so it is drawn again whatever it showed.
+  const bool resized = width != shown_width_ || height != shown_height_;
+  const DisplayState& display = machine_.Display();
+  if (!resized && shown_any_ && std::memcmp(shown_.get(), &display, sizeof(DisplayState)) == 0) {
+    return;
+  }
+  std::memcpy(shown_.get(), &display, sizeof(DisplayState));
+  shown_any_ = true;
+  shown_width_ = width;
+  shown_height_ = height;
+
+  RenderDisplay(*shown_, picture_);
+  const RgbImage& scaled = scaler_.Scale(picture_, width, height);
+  const size_t pixels = static_cast<size_t>(width) * height;
+  rgba_.resize(pixels * 4);
+  RgbToRgba(scaled.pixels.data(), rgba_.data(), pixels);
+  PagePutPicture(rgba_.data(), width, height);
+  PagePresented(UnitsToSeconds(machine_.Now()));
+}

@@ -1,0 +1,176 @@
+// The host machine's clock, in this test's own process: idle turns, waits
+// that last their length without burning the processor, and the time of day.
+#include <algorithm>
+#include <ctime>
+#include <mutex>
+
+#include "machine_fixture.h"
+#include "platform/host/clock.h"
+#include "platform/host/run.h"
+#include "platform/machine.h"
+#include "platform/pc/machine_timing.h"
+#include "platform/timer.h"
+#include "platform/video.h"
+
+namespace {
+TEST(HostDuration, ConvertsExactUnitsToTheHostClockRoundedDown) {
+  struct Case {
+    TimeUnits units;
+    int64_t nanoseconds;
+  };
+  const Case cases[] = {
+      {0, 0},
+      {kUnitsPerMillisecond, 1000000},
+      {kTickPeriod, 54925401},              // 65536 / 1193182 s
+      {kRefreshPeriod, 14268123},           // 800 * 449 / 25175000 s
+      {TickInstant(65536), 3599591090043},  // the 16-bit tick count's whole round
+      {3600 * kUnitsPerSecond, 3600000000000},
+      {24 * 3600 * kUnitsPerSecond + 1, 86400000000000},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::nanoseconds>(HostDuration(c.units)).count(),
+              c.nanoseconds)
+        << c.units;
+  }
+}
+
+// --- The clock ----------------------------------------------------------------
+
+std::vector<int> ticks_at_idle_returns;
+int ticks_counted = 0;
+std::mutex ticks_mutex;
+void CountTick() {
+  std::lock_guard lock(ticks_mutex);
+  ++ticks_counted;
+}
+void TakeTwentyIdleTurns() {
+  InstallTickHandler(CountTick);
+  for (int turn = 0; turn < 20; ++turn) {
+    IdleTurn();
+    std::lock_guard lock(ticks_mutex);
+    ticks_at_idle_returns.push_back(ticks_counted);
+  }
+}
+
+TEST_F(HostMachineTest, EachIdleTurnReturnsOnlyOnceATickHasComeSinceTheLastOne) {
+  ticks_at_idle_returns.clear();
+  ticks_counted = 0;
+  EXPECT_EQ(RunOnHostMachine(TakeTwentyIdleTurns), 0);
+  ASSERT_EQ(ticks_at_idle_returns.size(), 20u);
+  for (size_t turn = 1; turn < ticks_at_idle_returns.size(); ++turn)
+    EXPECT_GT(ticks_at_idle_returns[turn], ticks_at_idle_returns[turn - 1]) << turn;
+}
+
+std::vector<int> ticks_during_idle_turns;
+void IdleTurnsAfterDelays() {
+  InstallTickHandler(CountTick);
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    DelayMs(100);  // ticks come meanwhile
+    int before;
+    {
+      std::lock_guard lock(ticks_mutex);
+      before = ticks_counted;
+    }
+    IdleTurn();
+    std::lock_guard lock(ticks_mutex);
+    ticks_during_idle_turns.push_back(ticks_counted - before);
+  }
+}
+
+TEST_F(HostMachineTest, AnIdleTurnAfterTicksHaveComeReturnsWithoutWaitingForAnother) {
+  ticks_during_idle_turns.clear();
+  EXPECT_EQ(RunOnHostMachine(IdleTurnsAfterDelays), 0);
+  ASSERT_EQ(ticks_during_idle_turns.size(), 5u);
+  // An idle turn that waited for one more tick would show 1 every time; a
+  // tick may come during a turn that returns at once, but not five times.
+  EXPECT_NE(std::count(ticks_during_idle_turns.begin(), ticks_during_idle_turns.end(), 0), 0);
+}
+
+// --- Waiting ----------------------------------------------------------------------
+
+using Milliseconds = std::chrono::duration<double, std::milli>;
+struct WaitMeasure {
+  double wall_ms;
+  double processor_ms;  // of the whole process, all its threads
+};
+std::vector<WaitMeasure> waits;
+
+double ProcessorMs() {
+  timespec used;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+  return used.tv_sec * 1000.0 + used.tv_nsec / 1e6;
+}
+
+template <typename Wait>
+void Measure(Wait wait) {
+  const auto start = std::chrono::steady_clock::now();
+  const double processor = ProcessorMs();
+  wait();
+  waits.push_back(
+      {Milliseconds(std::chrono::steady_clock::now() - start).count(), ProcessorMs() - processor});
+}
+
+int ticks_installed = 0;
+void CountInstalledTick() {
+  std::lock_guard lock(ticks_mutex);
+  ++ticks_installed;
+}
+
+void WaitEachWay() {
+  DelayMs(500);  // the window's first pictures are drawn meanwhile
+  Measure([] { DelayMs(1000); });
+  Measure([] {
+    for (int copy = 0; copy < 70; ++copy)
+      AdapterCopyCost(64000);
+  });
+  Measure([] {
+    InstallTickHandler(CountInstalledTick);
+    for (;;) {
+      {
+        std::lock_guard lock(ticks_mutex);
+        if (ticks_installed >= 18) break;
+      }
+      IdleTurn();
+    }
+  });
+}
+
+TEST_F(HostMachineTest, WaitsLastTheirLengthAndBurnNoProcessor) {
+  waits.clear();
+  ticks_installed = 0;
+  EXPECT_EQ(RunOnHostMachine(WaitEachWay), 0);
+  ASSERT_EQ(waits.size(), 3u);
+  const double at_least_ms[] = {1000, 70 * UnitsToSeconds(kRefreshPeriod) * 1000,
+                                18 * UnitsToSeconds(kTickPeriod) * 1000};
+  for (size_t i = 0; i < waits.size(); ++i) {
+    EXPECT_GE(waits[i].wall_ms, at_least_ms[i]) << "wait " << i;
+    // A wait that spun would use about as much processor time as it lasts.
+    EXPECT_LT(waits[i].processor_ms, 0.03 * waits[i].wall_ms) << "wait " << i;
+  }
+}
+
+uint32_t time_of_day = 0;
+void ReadTimeOfDay() {
+  time_of_day = ActiveMachine().TimeOfDay();
+}
+
+int64_t LocalHundredthsSinceMidnight() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 100;
+}
+
+TEST_F(HostMachineTest, TheTimeOfDayIsLocalTimeInHundredthsOfASecondSinceMidnight) {
+  // Twice, in case midnight falls in between.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int64_t before = LocalHundredthsSinceMidnight();
+    ASSERT_EQ(RunOnHostMachine(ReadTimeOfDay), 0);
+    const int64_t after = LocalHundredthsSinceMidnight() + 99;
+    if (after < before) continue;
+    EXPECT_GE(time_of_day, before);
+    EXPECT_LE(time_of_day, after);
+    return;
+  }
+}
+}  // namespace

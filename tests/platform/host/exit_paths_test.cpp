@@ -1,0 +1,225 @@
+// The ways the real program ends besides playing to the end: no display, a
+// break from the terminal or from the window, and the window closed.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "child_process.h"
+#include "platform/host/terminal_break.h"
+#include "x_display.h"
+
+namespace {
+constexpr auto kPatience = std::chrono::seconds(60);
+
+// The banner as the terminal shows it.
+const std::string kBannerOutput =
+    "Probing for music-hardware ... \n"
+    "Looking for Sound Blaster ...Failed\n"
+    "Looking for GUS ...Failed\n"
+    "Looking for MSS driver ...Failed\n"
+    "Looking for ESS driver ...Failed\n"
+    "Looking for SOMETHING PLAYABLE AT THIS #\"\"#%# MACHINE! !!!Failed!!!\n"
+    "Using Nosound driver..\n";
+const std::string kFirstLine = "Probing for music-hardware ... \n";
+
+std::map<std::string, std::string> DisplayEnvironment(const std::string& display) {
+  // A session's own SDL settings must not pick another way to show the window.
+  return {{"DISPLAY", display},
+          {"WAYLAND_DISPLAY", ""},
+          {"SDL_VIDEODRIVER", ""},
+          {"SDL_RENDER_DRIVER", ""}};
+}
+
+TEST(NoDisplay, OneLineSaysNoDisplayWasFoundAndTheExitCodeIs1) {
+  struct Case {
+    const char* what;
+    std::string display;
+  };
+  const Case cases[] = {{"no DISPLAY at all", ""}, {"a DISPLAY with no server", ":4093"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, std::string> environment = DisplayEnvironment(c.display);
+    environment["XDG_RUNTIME_DIR"] = "";
+    ChildProcess demo(BuildDirectory() + "/demo", environment);
+    EXPECT_EQ(demo.WaitForExit(kPatience), 1);
+    const std::string errors = demo.Errors();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(errors.back(), '\n');
+    EXPECT_EQ(errors.find("demo: no display was found"), 0u) << errors;
+    EXPECT_NE(errors.find("DISPLAY="), std::string::npos) << errors;
+    EXPECT_NE(errors.find("demo-capture plays the show without a display"), std::string::npos)
+        << errors;
+    // The reason SDL gave ends the line.
+    const size_t sdl_said = errors.find("SDL said: ");
+    ASSERT_NE(sdl_said, std::string::npos) << errors;
+    EXPECT_NE(errors.find("not available", sdl_said), std::string::npos) << errors;
+    EXPECT_EQ(demo.Output(), "");
+  }
+}
+
+// How the test ends the run once the first line is there.
+enum class Ending { kTerminalInterrupt, kWindowCtrlC, kWindowCtrlBreak, kWindowClosed };
+
+struct EndingCase {
+  Ending ending;
+  const char* name;
+};
+void PrintTo(const EndingCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class EndedEarly : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(EndedEarly, ExitCodeIs255AfterCaretCAndTheShowGoesNoFurther) {
+  XvfbServer server(1280, 1024);
+  XWindowManager manager(server.Name(), "demo", 0, 0);
+  XClient client(server.Name());
+  ChildProcess demo(BuildDirectory() + "/demo", DisplayEnvironment(server.Name()));
+  const std::optional<MappedWindow> window = manager.WaitForWindow(kPatience);
+  ASSERT_TRUE(window) << demo.Errors();
+  ASSERT_TRUE(demo.WaitForOutput(kFirstLine, kPatience)) << demo.Errors();
+
+  switch (GetParam().ending) {
+    case Ending::kTerminalInterrupt:
+      demo.Signal(SIGINT);
+      break;
+    case Ending::kWindowCtrlC:
+      client.Key(window->id, XK_Control_L, true);
+      client.Key(window->id, XK_c, true, ControlMask);
+      client.Key(window->id, XK_c, false, ControlMask);
+      client.Key(window->id, XK_Control_L, false, ControlMask);
+      break;
+    case Ending::kWindowCtrlBreak:
+      client.Key(window->id, XK_Control_L, true);
+      client.Key(window->id, XK_Pause, true, ControlMask);
+      client.Key(window->id, XK_Pause, false, ControlMask);
+      client.Key(window->id, XK_Control_L, false, ControlMask);
+      break;
+    case Ending::kWindowClosed:
+      client.Close(window->id);
+      break;
+  }
+  EXPECT_EQ(demo.WaitForExit(kPatience), 255);
+  // "^C" and a line end come last; before them, the banner as far as it got,
+  // which is not to its end: a break is acted on at the banner's next write,
+  // and a closed window ends the show at its next wait.
+  const std::string output = demo.Output();
+  ASSERT_GE(output.size(), kFirstLine.size() + 3) << output;
+  EXPECT_EQ(output.substr(output.size() - 3), "^C\n") << output;
+  const std::string before = output.substr(0, output.size() - 3);
+  EXPECT_EQ(kBannerOutput.substr(0, before.size()), before) << output;
+  EXPECT_LT(before.size(), kBannerOutput.size()) << output;
+  // A break says at once what it does; a closed window needs no word.
+  EXPECT_EQ(demo.Errors(), GetParam().ending == Ending::kWindowClosed ? "" : kBreakNotice);
+  EXPECT_EQ(client.Errors(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EndedEarly,
+    ::testing::Values(EndingCase{Ending::kTerminalInterrupt, "InterruptInTheTerminal"},
+                      EndingCase{Ending::kWindowCtrlC, "CtrlCInTheWindow"},
+                      EndingCase{Ending::kWindowCtrlBreak, "CtrlBreakInTheWindow"},
+                      EndingCase{Ending::kWindowClosed, "WindowClosed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// --- Signals and breaks once the pictures are on ------------------------------
+
+// What ends the run at once, after the banner: with `first_break`, a break
+// comes first, which says so and lets the show go on, and `quit` is the
+// second break; otherwise `quit` alone.
+enum class Action { kNone, kInterrupt, kWindowCtrlC, kTerminate, kHangUp };
+
+struct QuitCase {
+  const char* name;
+  Action first_break;
+  Action quit;
+};
+void PrintTo(const QuitCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+void Do(Action action, ChildProcess& demo, XClient& client, Window window) {
+  switch (action) {
+    case Action::kNone:
+      break;
+    case Action::kInterrupt:
+      demo.Signal(SIGINT);
+      break;
+    case Action::kWindowCtrlC:
+      client.Key(window, XK_Control_L, true);
+      client.Key(window, XK_c, true, ControlMask);
+      client.Key(window, XK_c, false, ControlMask);
+      client.Key(window, XK_Control_L, false, ControlMask);
+      break;
+    case Action::kTerminate:
+      demo.Signal(SIGTERM);
+      break;
+    case Action::kHangUp:
+      demo.Signal(SIGHUP);
+      break;
+  }
+}
+
+class QuitNow : public ::testing::TestWithParam<QuitCase> {};
+
+TEST_P(QuitNow, TheProgramEndsAtOnceWith255AfterCaretC) {
+  const QuitCase& c = GetParam();
+  XvfbServer server(1280, 1024);
+  XWindowManager manager(server.Name(), "demo", 0, 0);
+  XClient client(server.Name());
+  ChildProcess demo(BuildDirectory() + "/demo", DisplayEnvironment(server.Name()));
+  const std::optional<MappedWindow> window = manager.WaitForWindow(kPatience);
+  ASSERT_TRUE(window) << demo.Errors();
+  // Once the banner is done, the show writes nothing until its closing line,
+  // far away: whatever ends it now ends it at once.
+  ASSERT_TRUE(demo.WaitForOutput(kBannerOutput, kPatience)) << demo.Output() << demo.Errors();
+
+  if (c.first_break != Action::kNone) {
+    Do(c.first_break, demo, client, window->id);
+    ASSERT_TRUE(demo.WaitForErrors(kBreakNotice, kPatience)) << demo.Errors();
+    // The show goes on: without a second break it would end only at its
+    // closing line, minutes from here.
+    EXPECT_EQ(demo.WaitForExit(std::chrono::seconds(1)), std::nullopt);
+  }
+  // The keys this test sent reached a window that was there; the window may
+  // be gone before the quitting key's release arrives.
+  EXPECT_EQ(client.Errors(), 0);
+  Do(c.quit, demo, client, window->id);
+  EXPECT_EQ(demo.WaitForExit(kPatience), 255);
+  EXPECT_EQ(demo.Output(), kBannerOutput + "^C\n");
+  EXPECT_EQ(demo.Errors(), c.first_break != Action::kNone ? kBreakNotice : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QuitNow,
+                         ::testing::Values(QuitCase{"SecondInterrupt", Action::kInterrupt,
+                                                    Action::kInterrupt},
+                                           QuitCase{"InterruptThenCtrlCInTheWindow",
+                                                    Action::kInterrupt, Action::kWindowCtrlC},
+                                           QuitCase{"SecondCtrlCInTheWindow", Action::kWindowCtrlC,
+                                                    Action::kWindowCtrlC},
+                                           QuitCase{"Terminate", Action::kNone, Action::kTerminate},
+                                           QuitCase{"HangUp", Action::kNone, Action::kHangUp}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Started with SIGINT ignored, as under nohup or in a script's background job,
+// the program keeps ignoring it: an interrupt during the banner, which would
+// end the show at the banner's next line, changes nothing.
+TEST(IgnoredInterrupt, StaysIgnored) {
+  XvfbServer server(1280, 1024);
+  XWindowManager manager(server.Name(), "demo", 0, 0);
+  XClient client(server.Name());
+  struct sigaction ignore = {}, before = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &before);
+  ChildProcess demo(BuildDirectory() + "/demo", DisplayEnvironment(server.Name()));
+  sigaction(SIGINT, &before, nullptr);
+  ASSERT_TRUE(manager.WaitForWindow(kPatience)) << demo.Errors();
+  ASSERT_TRUE(demo.WaitForOutput(kFirstLine, kPatience)) << demo.Errors();
+  demo.Signal(SIGINT);
+  EXPECT_TRUE(demo.WaitForOutput(kBannerOutput, kPatience)) << demo.Output();
+  EXPECT_EQ(demo.Errors(), "");
+  demo.Signal(SIGTERM);
+  EXPECT_EQ(demo.WaitForExit(kPatience), 255);
+  EXPECT_EQ(demo.Output(), kBannerOutput + "^C\n");
+}
+}  // namespace

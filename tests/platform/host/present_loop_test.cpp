@@ -1,0 +1,172 @@
+// The hand-over between the show's thread and the window's, under stress: the
+// show offers views in bursts, as fast as it can and at random short gaps,
+// while the window's thread runs the real present loop on an event queue of
+// the test's own. After every burst the newest view must be presented.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "platform/host/display_handoff.h"
+#include "platform/host/present_loop.h"
+
+namespace {
+constexpr auto kRefresh = std::chrono::milliseconds(10);
+constexpr auto kStressTime = std::chrono::seconds(4);
+// A lost wake-up leaves the newest view unpresented for good; a busy machine
+// presents it late, but never this late.
+constexpr auto kPatience = std::chrono::seconds(10);
+constexpr int kMostOffersInABurst = 300;
+constexpr int kLongestGapMicroseconds = 200;
+
+struct PresentRecord {
+  uint64_t view;  // the number the test wrote into the view
+  HostClock::time_point at;
+};
+
+// The window's side: a queue of events that the loop sleeps on, and the
+// presents it makes.
+class QueueWindow final : public PresentWindow {
+ public:
+  enum class Event { kWakeUp, kClose };
+
+  void Post(Event event) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(event);
+    }
+    changed_.notify_all();
+  }
+
+  void WaitForEvents(std::optional<HostClock::duration> timeout, WindowEvents* events) override {
+    std::unique_lock lock(mutex_);
+    const auto queued = [&] { return !queue_.empty(); };
+    if (timeout) {
+      changed_.wait_for(lock, *timeout, queued);
+    } else {
+      changed_.wait(lock, queued);
+    }
+    Drain(events);
+  }
+  void TakeQueuedEvents(WindowEvents* events) override {
+    std::lock_guard lock(mutex_);
+    Drain(events);
+  }
+  void Present(const DisplayState& state, bool changed) override {
+    uint64_t view;
+    std::memcpy(&view, state.video_memory, sizeof(view));
+    {
+      std::lock_guard lock(mutex_);
+      presents_.push_back({view, HostClock::now()});
+      changed_presents_ += changed ? 1 : 0;
+    }
+    changed_.notify_all();
+  }
+  HostClock::duration RefreshPeriod() const override { return kRefresh; }
+
+  // Waits until `view` has been presented; when, or nullopt after kPatience.
+  std::optional<HostClock::time_point> WaitForPresent(uint64_t view) {
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait_for(lock, kPatience, [&] { return presents_.back().view == view; }))
+      return std::nullopt;
+    return presents_.back().at;
+  }
+  std::vector<PresentRecord> Presents() {
+    std::lock_guard lock(mutex_);
+    return presents_;
+  }
+  int ChangedPresents() {
+    std::lock_guard lock(mutex_);
+    return changed_presents_;
+  }
+
+ private:
+  void Drain(WindowEvents* events) {
+    for (Event event : queue_) {
+      if (event == Event::kWakeUp) events->wake_up = true;
+      if (event == Event::kClose) events->closed = true;
+    }
+    queue_.clear();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Event> queue_;
+  std::vector<PresentRecord> presents_;
+  int changed_presents_ = 0;
+};
+
+QueueWindow* test_window = nullptr;
+void PostWakeUp() {
+  test_window->Post(QueueWindow::Event::kWakeUp);
+}
+
+TEST(PresentLoop, AfterEveryBurstOfOffersTheNewestViewIsPresentedWithinTwoRefreshes) {
+  QueueWindow window;
+  test_window = &window;
+  DisplayHandoff handoff(&PostWakeUp);
+  auto shown = std::make_unique<DisplayState>();
+  std::memset(shown.get(), 0, sizeof(DisplayState));
+  const HostClock::time_point started = HostClock::now();
+  LoopEnd end = LoopEnd::kShowEnded;
+  std::thread loop([&] { end = RunPresentLoop(window, handoff, *shown); });
+
+  auto offered = std::make_unique<DisplayState>();
+  std::memset(offered.get(), 0, sizeof(DisplayState));
+  offered->mode = kModeGraphics;
+  std::mt19937 random(12);
+  std::uniform_int_distribution<int> burst_length(1, kMostOffersInABurst);
+  std::uniform_int_distribution<int> gap(-kLongestGapMicroseconds, kLongestGapMicroseconds);
+  uint64_t view = 0;
+  std::vector<HostClock::duration> delays;  // from a burst's last offer to its present
+  bool all_presented = true;
+  while (HostClock::now() - started < kStressTime) {
+    for (int offers = burst_length(random); offers > 0; --offers) {
+      ++view;
+      std::memcpy(offered->video_memory, &view, sizeof(view));
+      handoff.Offer(*offered);
+      // Half the offers come back to back.
+      if (const int microseconds = gap(random); microseconds > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+    }
+    const HostClock::time_point last_offer = HostClock::now();
+    const std::optional<HostClock::time_point> presented = window.WaitForPresent(view);
+    if (!presented) {
+      ADD_FAILURE() << "view " << view << " was never presented; the last present was of view "
+                    << window.Presents().back().view;
+      all_presented = false;
+      break;
+    }
+    delays.push_back(*presented - last_offer);
+  }
+  window.Post(QueueWindow::Event::kClose);
+  loop.join();
+  const HostClock::time_point ended = HostClock::now();
+  EXPECT_EQ(end, LoopEnd::kClosed);
+  if (!all_presented) return;
+
+  // Within two refreshes: one to wait out the present before, one for
+  // scheduling. A busy machine delays some bursts, never most of them.
+  ASSERT_FALSE(delays.empty());
+  std::sort(delays.begin(), delays.end());
+  EXPECT_LE(delays[delays.size() / 2], 2 * kRefresh)
+      << "median of " << delays.size()
+      << " bursts: " << std::chrono::duration<double, std::milli>(delays[delays.size() / 2]).count()
+      << " ms";
+
+  // Each present shows a newer view than the one before (nothing is
+  // presented when nothing changed), and at most one per refresh.
+  const std::vector<PresentRecord> presents = window.Presents();
+  for (size_t i = 1; i < presents.size(); ++i)
+    ASSERT_GT(presents[i].view, presents[i - 1].view) << "present " << i;
+  EXPECT_EQ(window.ChangedPresents(), static_cast<int>(presents.size()));
+  EXPECT_LE(static_cast<int64_t>(presents.size()), (ended - started) / kRefresh + 1);
+}
+}  // namespace

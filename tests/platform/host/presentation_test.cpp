@@ -1,0 +1,214 @@
+// The real program in its real window: screenshots of the window, taken while
+// the banner runs and while the opener is held, hold what the virtual machine
+// says the display shows, scaled to the window at 4:3 with bars beside it, in
+// a window and in full screen.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <thread>
+
+#include "child_process.h"
+#include "reference_views.h"
+#include "x_display.h"
+
+namespace {
+// Wider than 4:3, so the picture must stand in an 840x630 frame between bars
+// 140 pixels wide; a stretched picture would fill the window.
+constexpr int kWindowWidth = 1120;
+constexpr int kWindowHeight = 630;
+constexpr auto kPatience = std::chrono::seconds(60);
+
+const char* const kBannerLineEnds[] = {
+    "Probing for music-hardware ... \n",  "Looking for Sound Blaster ...Failed\n",
+    "Looking for GUS ...Failed\n",        "Looking for MSS driver ...Failed\n",
+    "Looking for ESS driver ...Failed\n", "MACHINE! !!!Failed!!!\nUsing Nosound driver..\n",
+};
+
+struct Judged {
+  int matched_view = -1;  // index into the views, -1 for none
+  Difference difference;
+};
+
+// The show's screens up to a little past the opener, as the virtual machine
+// plays them, and screenshots held up against them.
+class ShowReference {
+ public:
+  ShowReference() : views_(PlayReferenceShow(SecondsToUnits(20))) {
+    // The opener is the first graphics picture held for seconds.
+    for (size_t i = 0; i < views_.size(); ++i) {
+      if (views_[i].state->mode == kModeGraphics &&
+          views_[i].until - views_[i].from > SecondsToUnits(4)) {
+        opener_ = static_cast<int>(i);
+        break;
+      }
+    }
+  }
+
+  const std::vector<ReferenceView>& Views() const { return views_; }
+  int Opener() const { return opener_; }
+
+  // The screenshot against every view the show can have reached by `taken`:
+  // the show on the host is never ahead of the virtual machine's schedule,
+  // and its clock started after the program did. Nothing when the show may
+  // be past what the reference covers.
+  std::optional<Judged> Judge(const RgbImage& shot, TestClock::time_point taken,
+                              TestClock::time_point started) {
+    const TimeUnits reached =
+        SecondsToUnits(std::chrono::duration<double>(taken - started).count());
+    if (reached > views_.back().from) return std::nullopt;
+    std::vector<RgbImage>& expected = expected_[{shot.width, shot.height}];
+    expected.resize(views_.size());
+    Judged judged;
+    judged.difference = {255, 1, 1};
+    for (size_t i = 0; i < views_.size() && views_[i].from <= reached; ++i) {
+      if (expected[i].pixels.empty())
+        expected[i] = ExpectedWindow(views_[i].picture, shot.width, shot.height);
+      const Difference difference = Compare(shot, expected[i]);
+      if (difference.mean < judged.difference.mean) {
+        judged.difference = difference;
+        judged.matched_view = Matches(difference) ? static_cast<int>(i) : -1;
+      }
+    }
+    return judged;
+  }
+
+ private:
+  std::vector<ReferenceView> views_;
+  std::map<std::pair<int, int>, std::vector<RgbImage>> expected_;  // by window size
+  int opener_ = -1;
+};
+
+class WindowContent : public ::testing::TestWithParam<const char*> {
+ protected:
+  ShowReference reference_;
+};
+
+TEST_P(WindowContent, ScreenshotsMatchTheVirtualMachinesScreens) {
+  XvfbServer server(1280, 1024);
+  XWindowManager manager(server.Name(), "demo", kWindowWidth, kWindowHeight);
+  XClient client(server.Name());
+  ChildProcess demo(BuildDirectory() + "/demo", {{"DISPLAY", server.Name()},
+                                                 {"SDL_RENDER_DRIVER", GetParam()},
+                                                 {"WAYLAND_DISPLAY", ""},
+                                                 {"SDL_VIDEODRIVER", ""}});
+  const std::optional<MappedWindow> window = manager.WaitForWindow(kPatience);
+  ASSERT_TRUE(window) << "no window titled demo; the program said: " << demo.Errors();
+  EXPECT_EQ(window->asked_width, 960);
+  EXPECT_EQ(window->asked_height, 720);
+
+  std::vector<Judged> judged;
+  const auto take_shot = [&] {
+    const RgbImage shot = client.Capture(window->id);
+    const std::optional<Judged> verdict = reference_.Judge(shot, TestClock::now(), demo.Started());
+    if (verdict) judged.push_back(*verdict);
+    return verdict.has_value();
+  };
+  // While the banner runs: a moment after each line has come, when the
+  // screen has been still for a while and stays so for about a second.
+  for (const char* line_end : kBannerLineEnds) {
+    ASSERT_TRUE(demo.WaitForOutput(line_end, kPatience)) << demo.Output() << demo.Errors();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    take_shot();
+  }
+  // The opener comes 141 ticks after the start and is held for 8 s.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  int graphics_shots = 0;
+  while (take_shot() && graphics_shots < 4) {
+    if (judged.back().matched_view >= 0 &&
+        reference_.Views()[judged.back().matched_view].state->mode == kModeGraphics)
+      ++graphics_shots;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+
+  bool text_seen = false, opener_seen = false;
+  for (size_t i = 0; i < judged.size(); ++i) {
+    const Judged& j = judged[i];
+    EXPECT_GE(j.matched_view, 0) << "screenshot " << i << " matches no screen of the show: mean "
+                                 << j.difference.mean << ", flat misses "
+                                 << j.difference.flat_misses << ", far misses "
+                                 << j.difference.far_misses;
+    if (j.matched_view >= 0 && HasText(reference_.Views()[j.matched_view])) text_seen = true;
+    if (j.matched_view >= 0 && j.matched_view == reference_.Opener()) opener_seen = true;
+  }
+  EXPECT_GE(judged.size(), 4u);
+  EXPECT_TRUE(text_seen) << "no screenshot showed the banner's text";
+  if (reference_.Opener() >= 0) {
+    EXPECT_TRUE(opener_seen) << "no screenshot showed the opener";
+  }
+
+  client.Close(window->id);
+  EXPECT_EQ(demo.WaitForExit(kPatience), 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowContent, ::testing::Values("", "opengl", "software"),
+                         [](const auto& info) {
+                           return std::string(info.param[0] ? info.param : "Preferred");
+                         });
+
+// How far behind the virtual machine's schedule the window may be, and how
+// far ahead it may seem when the first line reached the test late.
+constexpr double kLagAllowanceSeconds = 1.5;
+constexpr double kLeadAllowanceSeconds = 0.5;
+
+// Waits until the window is `width` x `height`, then takes screenshots until
+// one shows, at that size, a screen that the show showed at about the same
+// instant; false when `kPatience` passes first. `first_line` is when the
+// banner's first line arrived, the instant the show's time is counted from.
+bool ShowsTheShowAtSize(XClient& client, Window window, TestClock::time_point first_line, int width,
+                        int height) {
+  const TestClock::time_point give_up = TestClock::now() + kPatience;
+  int now_width = 0, now_height = 0;
+  while (!client.Size(window, &now_width, &now_height) || now_width != width ||
+         now_height != height) {
+    if (TestClock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  while (TestClock::now() < give_up) {
+    const TestClock::time_point before = TestClock::now();
+    const RgbImage shot = client.Capture(window);
+    const TestClock::time_point after = TestClock::now();
+    if (shot.width != width || shot.height != height) continue;
+    const auto seconds = [](TestClock::duration span) {
+      return std::chrono::duration<double>(span).count();
+    };
+    const double earliest = std::max(seconds(before - first_line) - kLagAllowanceSeconds, 0.0);
+    const double latest = seconds(after - first_line) + kLeadAllowanceSeconds;
+    const std::vector<ReferenceView> views =
+        ReferenceViewsDuring(SecondsToUnits(earliest), SecondsToUnits(latest));
+    for (auto view = views.rbegin(); view != views.rend(); ++view) {
+      if (Matches(Compare(shot, ExpectedWindow(view->picture, width, height)))) return true;
+    }
+    // The window may show its old picture for a moment after a change of size.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+TEST(FullScreen, F11AndAltEnterToggleItAndThePictureStaysLetterboxed) {
+  constexpr int kScreenWidth = 1280, kScreenHeight = 1024;  // 5:4, so bars above and below
+  XvfbServer server(kScreenWidth, kScreenHeight);
+  XWindowManager manager(server.Name(), "demo", kWindowWidth, kWindowHeight);
+  XClient client(server.Name());
+  ChildProcess demo(BuildDirectory() + "/demo",
+                    {{"DISPLAY", server.Name()}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
+  const std::optional<MappedWindow> window = manager.WaitForWindow(kPatience);
+  ASSERT_TRUE(window) << demo.Errors();
+  ASSERT_TRUE(demo.WaitForOutput(kBannerLineEnds[0], kPatience)) << demo.Errors();
+  const TestClock::time_point first_line = demo.OutputPieces().front().arrived;
+  EXPECT_TRUE(ShowsTheShowAtSize(client, window->id, first_line, kWindowWidth, kWindowHeight));
+
+  client.Key(window->id, XK_F11, true);
+  client.Key(window->id, XK_F11, false);
+  EXPECT_TRUE(ShowsTheShowAtSize(client, window->id, first_line, kScreenWidth, kScreenHeight));
+
+  client.Key(window->id, XK_Alt_L, true);
+  client.Key(window->id, XK_Return, true, Mod1Mask);
+  client.Key(window->id, XK_Return, false, Mod1Mask);
+  client.Key(window->id, XK_Alt_L, false, Mod1Mask);
+  EXPECT_TRUE(ShowsTheShowAtSize(client, window->id, first_line, kWindowWidth, kWindowHeight));
+
+  client.Close(window->id);
+  EXPECT_EQ(demo.WaitForExit(kPatience), 255) << demo.Errors();
+}
+}  // namespace

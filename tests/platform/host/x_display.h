@@ -1,0 +1,92 @@
+// An X server of the test's own (Xvfb, at a free display number), and what
+// the tests do to the show's window on it: wait for it, give it a size, look
+// at it, type into it and close it, all through Xlib as a user's desktop would.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/pc/display_render.h"
+
+class XvfbServer {
+ public:
+  // Starts Xvfb with one screen of `width` x `height` at 24 bits and waits
+  // until it takes connections. Throws when it cannot be started.
+  XvfbServer(int width, int height);
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+  ~XvfbServer();  // stops it
+
+  // ":N", the value of DISPLAY for the programs that are to use it.
+  const std::string& Name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+struct MappedWindow {
+  Window id;
+  int asked_width, asked_height;  // the size the program created it with
+};
+
+// A window manager of the test's own, on a connection and a thread of its own:
+// it maps windows as they ask, except that the window titled `title` is
+// mapped at the top left with `width` x `height` (as asked when both are 0),
+// and it grants the full-screen requests of desktops' window managers
+// (_NET_WM_STATE), making a window as large as the screen and back.
+class XWindowManager {
+ public:
+  // Takes over window management at once: start the program after this.
+  XWindowManager(const std::string& display, const std::string& title, int width, int height);
+  XWindowManager(const XWindowManager&) = delete;
+  XWindowManager& operator=(const XWindowManager&) = delete;
+  ~XWindowManager();
+
+  // The window titled `title` once it is mapped, or nullopt after `patience`.
+  std::optional<MappedWindow> WaitForWindow(std::chrono::seconds patience);
+
+ private:
+  void Manage();
+  void HandleEvent(XEvent& event);
+
+  Display* display_ = nullptr;
+  std::string title_;
+  int width_, height_;
+  int stop_pipe_[2] = {-1, -1};
+  std::mutex mutex_;
+  std::condition_variable mapped_changed_;
+  std::optional<MappedWindow> mapped_;
+  int saved_x_ = 0, saved_y_ = 0, saved_width_ = 0, saved_height_ = 0;  // before full screen
+  std::thread thread_;
+};
+
+class XClient {
+ public:
+  explicit XClient(const std::string& display);
+  XClient(const XClient&) = delete;
+  XClient& operator=(const XClient&) = delete;
+  ~XClient();
+
+  // What the window shows, as its pixels on the screen.
+  RgbImage Capture(Window window);
+  // The window's size now.
+  bool Size(Window window, int* width, int* height);
+  // Asks the window to close, as a window manager's close button does.
+  void Close(Window window);
+  // A key event in the window: the key `keysym` pressed or released with the
+  // modifier keys `modifiers` (ControlMask...) held.
+  void Key(Window window, KeySym keysym, bool press, unsigned modifiers = 0);
+
+  // How many X errors the server reported for this client's requests.
+  int Errors() const;
+
+ private:
+  Display* display_ = nullptr;
+};

@@ -1,0 +1,80 @@
+// The console's copy on standard output: text arrives as UTF-8, and once a
+// write fails the copy stops for good, whatever the stream does afterwards.
+#include "platform/pc/console_copy.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string>
+
+namespace {
+// A stream of the test's own that counts the writes that reach it and fails
+// them while told to.
+struct Sink {
+  int writes = 0;
+  bool failing = false;
+  std::string received;
+};
+
+ssize_t WriteToSink(void* cookie, const char* data, size_t size) {
+  Sink* sink = static_cast<Sink*>(cookie);
+  ++sink->writes;
+  if (sink->failing) {
+    errno = EPIPE;
+    return -1;
+  }
+  sink->received.append(data, size);
+  return static_cast<ssize_t>(size);
+}
+
+std::FILE* OpenSink(Sink* sink) {
+  cookie_io_functions_t functions = {};
+  functions.write = WriteToSink;
+  return fopencookie(sink, "w", functions);
+}
+
+TEST(ConsoleCopy, AfterAFailedWriteNothingMoreIsWrittenEvenWhenTheStreamWouldTakeIt) {
+  Sink sink;
+  std::FILE* stream = OpenSink(&sink);
+  ASSERT_NE(stream, nullptr);
+  ConsoleCopy copy(stream);
+  copy.Write("\x84hh\r\n");
+  EXPECT_EQ(sink.received, "\xC3\xA4hh\n");
+  EXPECT_FALSE(copy.Stopped());
+
+  sink.failing = true;
+  copy.Write("lost");
+  EXPECT_TRUE(copy.Stopped());
+  const int writes_when_it_failed = sink.writes;
+
+  sink.failing = false;
+  copy.Write("never");
+  copy.WriteUtf8("^C\n");
+  EXPECT_EQ(sink.writes, writes_when_it_failed);
+  EXPECT_EQ(sink.received, "\xC3\xA4hh\n");
+  std::fclose(stream);
+}
+
+TEST(ConsoleCopy, StopsOnAPipeWhoseReaderHasGoneAndOnAFullDevice) {
+  std::signal(SIGPIPE, SIG_IGN);  // as the programs do, so the write fails instead
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  struct Case {
+    const char* what;
+    std::FILE* stream;
+  };
+  const Case cases[] = {{"a pipe with no reader", fdopen(ends[1], "w")},
+                        {"/dev/full", std::fopen("/dev/full", "w")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.stream, nullptr);
+    ConsoleCopy copy(c.stream);
+    copy.Write("Probing for music-hardware ... \r\n");
+    EXPECT_TRUE(copy.Stopped());
+    std::fclose(c.stream);
+  }
+}
+}  // namespace

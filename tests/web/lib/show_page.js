@@ -1,0 +1,168 @@
+// The show's page in headless Chromium, and the virtual machine's log of the
+// same show to compare it with.
+'use strict';
+const assert = require('node:assert/strict');
+const {execFile} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+// The machine's exact time unit: 1 / (1007000 * 596591) s.
+const kUnitsPerSecond = 1007000 * 596591;
+// The page is looked at in a window of this size, at one device pixel a CSS
+// pixel, so its canvas is exactly this and the show's own scaling is seen.
+const kWidth = 640;
+const kHeight = 480;
+// The time of day that seeds the random generator, on the page (?seed=) and
+// on the virtual machine alike, so the fire burns the same way in both.
+const kSeed = 4320000;
+// Real-time waits are for conditions, with deadlines far beyond need.
+const kShowPatience = 600;  // seconds
+
+function env(name) {
+  const value = process.env[name];
+  assert.ok(value, `${name} is not set`);
+  return value;
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Runs the native virtual machine's display-log in `dir` (which holds
+// gfxdata/) and parses its log.
+function displayLog(options, dir = env('DEMO_BUILD_DIR')) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'display-log-'));
+  const log = path.join(scratch, 'log');
+  return new Promise((resolve, reject) => {
+    execFile(env('DEMO_DISPLAY_LOG'), ['--log', log, '--seed', String(kSeed), ...options],
+             {cwd: dir}, () => {
+               try {
+                 resolve(parseLog(fs.readFileSync(log, 'latin1')));
+               } catch (error) {
+                 reject(error);
+               } finally {
+                 fs.rmSync(scratch, {recursive: true, force: true});
+               }
+             });
+  });
+}
+
+function parseLog(text) {
+  const result = {waits: [], final: null, console: '', errors: [], exit: null, end: null};
+  for (const line of text.split('\n')) {
+    const [kind, first, ...rest] = line.split(' ');
+    if (kind === 'wait') result.waits.push({time: Number(first) / kUnitsPerSecond, hash: rest[0]});
+    if (kind === 'console') {
+      result.console += rest.join(' ').replace(/\\r/g, '\r').replace(/\\n/g, '\n').replace(/\\\\/g, '\\');
+    }
+    if (kind === 'error') result.errors.push([first, ...rest].join(' '));
+    if (kind === 'final') result.final = first;
+    if (kind === 'exit') result.exit = Number(first);
+    if (kind === 'end') result.end = Number(first) / kUnitsPerSecond;
+  }
+  return result;
+}
+
+// The console's text as the page's console shows it: whole lines, no CR.
+function consoleLines(text) {
+  return text.replace(/\r/g, '').split('\n').filter((line, i, all) => line !== '' || i < all.length - 1);
+}
+
+// The picture the virtual machine's display held at `time` (virtual seconds):
+// the last one a wait began with by then.
+function pictureAt(log, time) {
+  let hash = null;
+  for (const wait of log.waits) {
+    if (wait.time > time + 1e-9) break;
+    hash = wait.hash;
+  }
+  return hash;
+}
+
+// When the virtual machine's display next changed after `time`.
+function nextChange(log, time) {
+  const next = log.waits.find((wait) => wait.time > time + 1e-9);
+  return next ? next.time : Infinity;
+}
+
+async function launch() {
+  return puppeteer.launch({
+    executablePath: process.env.DEMO_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox'],
+  });
+}
+
+// Opens the page at `url` and waits until its program has started. The page's
+// console is collected in page.consoleMessages.
+async function openShow(browser, url) {
+  const page = await browser.newPage();
+  page.consoleMessages = [];
+  page.pageErrors = [];
+  page.on('console', (message) => page.consoleMessages.push({type: message.type(), text: message.text()}));
+  page.on('pageerror', (error) => page.pageErrors.push(error.message));
+  await page.setViewport({width: kWidth, height: kHeight, deviceScaleFactor: 1});
+  await page.goto(url);
+  await page.waitForFunction(() => window.demo && window.demo.state !== 'loading',
+                             {timeout: 60000});
+  return page;
+}
+
+// The page's time since its program started, in seconds.
+async function showClock(page) {
+  return page.evaluate(() => (performance.now() - demo.startedAt) / 1000);
+}
+
+// Waits until the page's program has run `seconds` (or has ended).
+async function waitForShowTime(page, seconds) {
+  await page.waitForFunction((s) => demo.state !== 'playing' || performance.now() - demo.startedAt >= s * 1000,
+                             {timeout: (seconds + kShowPatience) * 1000, polling: 50}, seconds);
+}
+
+async function waitForEnd(page) {
+  await page.waitForFunction(() => demo.state === 'ended', {timeout: kShowPatience * 1000, polling: 200});
+}
+
+// What the canvas shows now: the hash of its RGB pixels, as display-log hashes
+// a picture (32-bit FNV-1a over R, G, B of each pixel, row by row); the time
+// on the show's own clock of that picture; the page's time since the program
+// started when it was read; and the seconds the read took.
+async function canvasPicture(page) {
+  return page.evaluate(() => {
+    const started = performance.now();
+    // Read through a copy, so the page's own canvas stays as the page made it.
+    const canvas = document.getElementById('screen');
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d', {willReadFrequently: true});
+    context.drawImage(canvas, 0, 0);
+    const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
+    let hash = 2166136261;
+    for (let i = 0; i < pixels.length; i += 4) {
+      hash = Math.imul(hash ^ pixels[i], 16777619);
+      hash = Math.imul(hash ^ pixels[i + 1], 16777619);
+      hash = Math.imul(hash ^ pixels[i + 2], 16777619);
+    }
+    return {
+      time: (performance.now() - demo.startedAt) / 1000,
+      shownAt: demo.shownAt,
+      width: canvas.width,
+      height: canvas.height,
+      hash: (hash >>> 0).toString(16).padStart(8, '0'),
+      // What the read cost the page's thread, which is the test's, not the page's.
+      cost: (performance.now() - started) / 1000,
+    };
+  });
+}
+
+// Waits for two animation frames, so that whatever the display holds now is
+// on the canvas.
+async function settle(page) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+module.exports = {
+  kWidth, kHeight, kSeed, env, sleep, displayLog, consoleLines, pictureAt, nextChange, launch,
+  openShow, showClock, waitForShowTime, waitForEnd, canvasPicture, settle,
+};

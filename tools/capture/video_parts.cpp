@@ -1,0 +1,347 @@
+#include "tools/capture/video_parts.h"
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "tools/capture/interruption.h"
+#include "tools/capture/video_pipe.h"
+
+namespace {
+// Each ffmpeg holds about 130 MB at 960x720 and runs its slices on several
+// cores: a few at once keep the cores busy and the memory well under a gigabyte.
+constexpr size_t kMostPartsAtOnce = 4;
+constexpr unsigned kCoresPerPart = 3;
+
+// The Matroska elements read from a part's file, their IDs as the format
+// numbers them (the length marker included).
+constexpr uint64_t kSegment = 0x18538067;
+constexpr uint64_t kInfo = 0x1549A966;
+constexpr uint64_t kTimestampScale = 0x2AD7B1;
+constexpr uint64_t kCluster = 0x1F43B675;
+constexpr uint64_t kClusterTimestamp = 0xE7;
+// Matroska's timestamps count milliseconds unless the file says otherwise.
+constexpr uint64_t kDefaultTimestampScale = 1000000;
+// A part's first cluster comes right after its header.
+constexpr size_t kHeaderBytesRead = 1 << 20;
+constexpr int kNanosecondsPerMicrosecond = 1000;
+constexpr int kMicrosecondsPerSecond = 1000000;
+constexpr int kFirstByteBit = 0x80;
+// The exit code of a producer that could not send its part.
+constexpr int kProducerFailed = 1;
+
+// An EBML number of 1 to 8 bytes at `at`, its length marker kept (an ID) or
+// not (a size). False when the data ends first.
+bool ReadNumber(const std::string& data, size_t& at, bool keep_marker, uint64_t* value) {
+  if (at >= data.size()) return false;
+  const auto first = static_cast<uint8_t>(data[at]);
+  int length = 1;
+  while (length <= 8 && !(first & (kFirstByteBit >> (length - 1))))
+    ++length;
+  if (length > 8 || at + length > data.size()) return false;
+  uint64_t number = keep_marker ? first : first & ((kFirstByteBit >> (length - 1)) - 1);
+  for (int i = 1; i < length; ++i)
+    number = number << 8 | static_cast<uint8_t>(data[at + i]);
+  at += length;
+  *value = number;
+  return true;
+}
+
+uint64_t ReadUnsigned(const std::string& data, size_t at, uint64_t size) {
+  uint64_t value = 0;
+  for (uint64_t i = 0; i < size && at + i < data.size(); ++i)
+    value = value << 8 | static_cast<uint8_t>(data[at + i]);
+  return value;
+}
+
+// The instant of the first cluster of the Matroska file `path`, in
+// nanoseconds, or -1 when it cannot be read.
+int64_t FirstClusterNanoseconds(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string data(kHeaderBytesRead, '\0');
+  file.read(data.data(), static_cast<std::streamsize>(data.size()));
+  data.resize(static_cast<size_t>(file.gcount()));
+  uint64_t scale = kDefaultTimestampScale;
+  size_t at = 0;
+  uint64_t id, size;
+  while (ReadNumber(data, at, true, &id) && ReadNumber(data, at, false, &size)) {
+    // The segment and the first cluster are entered, the rest passed over.
+    if (id == kSegment || id == kCluster) continue;
+    if (id == kClusterTimestamp) return static_cast<int64_t>(ReadUnsigned(data, at, size) * scale);
+    if (id == kInfo) {
+      const size_t end = at + size;
+      size_t inner = at;
+      uint64_t inner_id, inner_size;
+      while (inner < end && ReadNumber(data, inner, true, &inner_id) &&
+             ReadNumber(data, inner, false, &inner_size)) {
+        if (inner_id == kTimestampScale) scale = ReadUnsigned(data, inner, inner_size);
+        inner += inner_size;
+      }
+    }
+    if (size > data.size() - at) return -1;
+    at += size;
+  }
+  return -1;
+}
+
+// `path` as the concat demuxer's script quotes it: in single quotes, each
+// single quote as '\''.
+std::string ScriptQuoted(const std::string& path) {
+  std::string quoted = "'";
+  for (char c : path)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string SecondsText(int64_t microseconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld.%06lld",
+                static_cast<long long>(microseconds / kMicrosecondsPerSecond),
+                static_cast<long long>(microseconds % kMicrosecondsPerSecond));
+  return text;
+}
+
+// The main program's handling of the three signals is not the producer's:
+// it ends with them, and its parent ends it when the capture is interrupted.
+void BecomeProducer(pid_t parent) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    std::signal(signal, SIG_DFL);
+  setpgid(0, 0);
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(1);
+  sigset_t none;
+  sigemptyset(&none);
+  pthread_sigmask(SIG_SETMASK, &none, nullptr);
+}
+}  // namespace
+
+std::vector<VideoPart> CutIntoParts(const std::vector<int64_t>& stored, int most_parts) {
+  const size_t parts = std::min(stored.size(), static_cast<size_t>(std::max(most_parts, 1)));
+  std::vector<VideoPart> cut;
+  for (size_t i = 0; i < parts; ++i) {
+    const int64_t begin = i == 0 ? 0 : stored[i * stored.size() / parts];
+    if (!cut.empty()) cut.back().end = begin;
+    cut.push_back({begin, INT64_MAX});
+  }
+  return cut;
+}
+
+PartedVideo::~PartedVideo() {
+  EndAll();
+}
+
+void PartedVideo::EndAll() {
+  for (PartProcesses& running : running_) {
+    for (Child* child : {&running.encoder, &running.producer}) {
+      if (child->ended || child->process < 0) continue;
+      kill(child->process, SIGKILL);
+      ReapProcess(child->process, &child->status);
+      child->ended = true;
+    }
+  }
+  running_.clear();
+  started_ = false;
+}
+
+std::string PartedVideo::Start(const std::string& ffmpeg, FrameRate rate, const std::string& name,
+                               const std::string& temporary, std::vector<VideoPart> parts,
+                               Producer producer, OutputFiles& outputs) {
+  ffmpeg_ = ffmpeg;
+  rate_ = rate;
+  name_ = name;
+  temporary_ = temporary;
+  parts_ = std::move(parts);
+  producer_ = std::move(producer);
+  outputs_ = &outputs;
+  most_at_once_ =
+      std::clamp<size_t>(std::thread::hardware_concurrency() / kCoresPerPart, 1, kMostPartsAtOnce);
+  started_ = true;
+  while (next_ < parts_.size() && running_.size() < most_at_once_) {
+    if (const std::string problem = StartPart(next_++); !problem.empty()) {
+      EndAll();
+      return problem;
+    }
+  }
+  return "";
+}
+
+std::string PartedVideo::StartPart(size_t part) {
+  std::string file;
+  if (const std::string problem = outputs_->PrepareScratch(name_, &file); !problem.empty())
+    return problem;
+  part_files_.push_back(file);
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return std::string("no pipe to ffmpeg: ") + std::strerror(errno);
+  PartProcesses running{part, {}, {}};
+  const std::string problem = SpawnProcess(FfmpegArgumentsFor(ffmpeg_, rate_, file, true), ends[0],
+                                           &running.encoder.process);
+  close(ends[0]);
+  if (!problem.empty()) {
+    close(ends[1]);
+    return problem;
+  }
+  running_.push_back(running);
+  const pid_t parent = getpid();
+  int fork_error = 0;
+  {
+    // The handler knows the producer from its start; the producer starts
+    // with the signals held, and sets them as its own before it lets them in.
+    const InterruptionsHeld held;
+    const pid_t producer = fork();
+    if (producer == 0) {
+      BecomeProducer(parent);
+      // The producer never returns into the program it was forked from,
+      // whose objects would remove the temporary files and end the parts.
+      int code = kProducerFailed;
+      try {
+        code = producer_(parts_[part], ends[1]);
+      } catch (...) {
+      }
+      _exit(code);
+    }
+    if (producer < 0) {
+      fork_error = errno;
+    } else if (!AddChildProcess(producer)) {
+      kill(producer, SIGKILL);
+      waitpid(producer, nullptr, 0);
+      fork_error = EAGAIN;
+    } else {
+      running_.back().producer.process = producer;
+    }
+  }
+  close(ends[1]);
+  if (fork_error != 0)
+    return std::string("no process to make the video's frames: ") + std::strerror(fork_error);
+  return "";
+}
+
+std::string PartedVideo::Finish(const std::function<void(double)>& progress) {
+  size_t done = 0;
+  while (!running_.empty()) {
+    const pid_t ended = WaitForAnyChild();
+    if (ended < 0) {
+      const std::string problem =
+          std::string("the video's processes could not be waited for: ") + std::strerror(errno);
+      EndAll();
+      return problem;
+    }
+    // The child is one of the parts', since this program has no others.
+    auto part = running_.begin();
+    Child* child = nullptr;
+    for (; part != running_.end(); ++part) {
+      if (part->encoder.process == ended) child = &part->encoder;
+      if (part->producer.process == ended) child = &part->producer;
+      if (child) break;
+    }
+    int status = 0;
+    if (const std::string problem = ReapProcess(ended, &status); !problem.empty()) {
+      EndAll();
+      return "a process of the video " + problem;
+    }
+    if (!child) continue;
+    child->ended = true;
+    child->status = status;
+    if (!part->encoder.ended || !part->producer.ended) continue;
+    // A producer fails when its encoder does: the encoder's end says why.
+    std::string problem = ExitProblem("ffmpeg", part->encoder.status);
+    if (problem.empty())
+      problem = ExitProblem("the process making the frames", part->producer.status);
+    running_.erase(part);
+    if (!problem.empty()) {
+      EndAll();
+      return problem;
+    }
+    progress(static_cast<double>(++done) / static_cast<double>(parts_.size()));
+    while (next_ < parts_.size() && running_.size() < most_at_once_) {
+      if (const std::string start_problem = StartPart(next_++); !start_problem.empty()) {
+        EndAll();
+        return start_problem;
+      }
+    }
+  }
+  started_ = false;
+  const std::string problem = Join();
+  for (const std::string& file : part_files_)
+    outputs_->RemoveScratch(file);
+  part_files_.clear();
+  return problem;
+}
+
+std::string PartedVideo::Join() {
+  // The concat demuxer shifts each part to begin where the one before ends:
+  // each part is said to last until the next part's first frame, so every
+  // frame keeps its instant.
+  std::vector<int64_t> starts;
+  for (const std::string& file : part_files_) {
+    const int64_t start = FirstClusterNanoseconds(file);
+    if (start < 0 || start % kNanosecondsPerMicrosecond != 0)
+      return "a part of the video written by ffmpeg cannot be read";
+    starts.push_back(start / kNanosecondsPerMicrosecond);
+  }
+  std::string script = "ffconcat version 1.0\n";
+  for (size_t i = 0; i < part_files_.size(); ++i) {
+    const std::string path = std::filesystem::absolute(part_files_[i]).string();
+    script += "file " + ScriptQuoted("file:" + path) + "\n";
+    if (i + 1 < part_files_.size())
+      script += "duration " + SecondsText(starts[i + 1] - starts[i]) + "\n";
+  }
+
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return std::string("no pipe to ffmpeg: ") + std::strerror(errno);
+  // The script comes on standard input and names files. The parts' frames
+  // are copied as they are. Bit-exact, as the parts are.
+  const std::vector<std::string> arguments = {ffmpeg_,
+                                              "-hide_banner",
+                                              "-loglevel",
+                                              "error",
+                                              "-nostats",
+                                              "-y",
+                                              "-f",
+                                              "concat",
+                                              "-safe",
+                                              "0",
+                                              "-protocol_whitelist",
+                                              "file,pipe",
+                                              "-i",
+                                              "pipe:0",
+                                              "-c",
+                                              "copy",
+                                              "-fflags",
+                                              "+bitexact",
+                                              "-flags:v",
+                                              "+bitexact",
+                                              "-f",
+                                              "matroska",
+                                              "file:" + temporary_};
+  pid_t process;
+  const std::string problem = SpawnProcess(arguments, ends[0], &process);
+  close(ends[0]);
+  if (!problem.empty()) {
+    close(ends[1]);
+    return problem;
+  }
+  // The script is small, well within the pipe's buffer; an ffmpeg that
+  // quits early makes the write fail, and its exit says why.
+  size_t written = 0;
+  while (written < script.size()) {
+    const ssize_t count = write(ends[1], script.data() + written, script.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    written += static_cast<size_t>(count);
+  }
+  close(ends[1]);
+  int status = 0;
+  if (const std::string wait_problem = ReapProcess(process, &status); !wait_problem.empty())
+    return "ffmpeg " + wait_problem;
+  return ExitProblem("ffmpeg", status);
+}

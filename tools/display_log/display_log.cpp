@@ -1,0 +1,194 @@
+// display-log: plays the show on the virtual machine and writes a log of what
+// its display showed, for comparing two builds of the show or a real-time
+// machine's pictures with the virtual machine's. Run where gfxdata/ is.
+//
+//   display-log --log FILE [--dump FILE --every SECONDS] [--scaled WxH]
+//               [--esc-at SECONDS] [--seed N]
+//
+// The log holds one line a refresh, "refresh N HASH", the hash of the whole
+// display (mode, video memory, DAC, text screen); with --scaled, instead one
+// line for each wait of the show that leaves a new picture, "wait TIME HASH",
+// the hash of the picture as a window of W x H shows it, and "final HASH",
+// the picture left when the program has ended. Then each console write
+// "console TIME TEXT", each error line "error LINE", the trigonometry tables'
+// bits "trig DEGREE COS SIN", and "exit CODE" and "end TIME". Times are in
+// the machine's exact units (kUnitsPerSecond a second). --dump writes the raw
+// display at every multiple of SECONDS.
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/keyboard.h"
+#include "platform/pc/display_render.h"
+#include "platform/virtual/machine.h"
+#include "sequencer/program_frame.h"
+#include "tools/display_log/picture_hash.h"
+#include "wire3d/trig_tables.h"
+
+namespace {
+constexpr int kUsageExitCode = 64;   // EX_USAGE
+constexpr int kOutputExitCode = 73;  // EX_CANTCREAT
+// Esc is held this long, as a quick press of the key (as demo-capture does).
+constexpr TimeUnits kEscHeld = kUnitsPerSecond / 10;
+
+struct Options {
+  std::string log, dump;
+  double every = 0;
+  int width = 0, height = 0;
+  double esc_at = -1;
+  long long seed = -1;
+};
+
+bool Parse(int argc, char** argv, Options* options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (i + 1 >= argc) return false;
+    const char* value = argv[++i];
+    if (arg == "--log") {
+      options->log = value;
+    } else if (arg == "--dump") {
+      options->dump = value;
+    } else if (arg == "--every") {
+      options->every = std::atof(value);
+    } else if (arg == "--scaled") {
+      if (std::sscanf(value, "%dx%d", &options->width, &options->height) != 2) return false;
+    } else if (arg == "--esc-at") {
+      options->esc_at = std::atof(value);
+    } else if (arg == "--seed") {
+      options->seed = std::atoll(value);
+    } else {
+      return false;
+    }
+  }
+  return !options->log.empty() && (options->dump.empty() || options->every > 0);
+}
+
+// The display's fields one after another, without the padding between them.
+void WriteDisplay(std::FILE* out, const DisplayState& state) {
+  std::fwrite(&state.mode, 1, 1, out);
+  std::fwrite(state.video_memory, 1, sizeof state.video_memory, out);
+  std::fwrite(state.dac, 1, sizeof state.dac, out);
+  std::fwrite(state.text.chars, 1, sizeof state.text.chars, out);
+  const int32_t cursor[2] = {state.text.cursor_row, state.text.cursor_column};
+  std::fwrite(cursor, 1, sizeof cursor, out);
+}
+
+uint32_t DisplayHash(const DisplayState& state) {
+  uint32_t hash = kPictureHashStart;
+  hash = PictureHash(hash, &state.mode, 1);
+  hash = PictureHash(hash, state.video_memory, sizeof state.video_memory);
+  hash = PictureHash(hash, &state.dac[0][0], sizeof state.dac);
+  hash = PictureHash(hash, &state.text.chars[0][0], sizeof state.text.chars);
+  const uint8_t cursor[2] = {static_cast<uint8_t>(state.text.cursor_row),
+                             static_cast<uint8_t>(state.text.cursor_column)};
+  return PictureHash(hash, cursor, sizeof cursor);
+}
+
+// Console text with its control bytes spelled out, one event a line.
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (const unsigned char c : text) {
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!Parse(argc, argv, &options)) {
+    std::fputs(
+        "usage: display-log --log FILE [--dump FILE --every SECONDS] [--scaled WxH] "
+        "[--esc-at SECONDS] [--seed N]\n",
+        stderr);
+    return kUsageExitCode;
+  }
+  std::FILE* log = std::fopen(options.log.c_str(), "wb");
+  std::FILE* dump = options.dump.empty() ? nullptr : std::fopen(options.dump.c_str(), "wb");
+  if (log == nullptr || (!options.dump.empty() && dump == nullptr)) {
+    std::fputs("display-log: cannot write the output files\n", stderr);
+    return kOutputExitCode;
+  }
+
+  VirtualMachine machine;
+  if (options.seed >= 0) machine.SetTimeOfDay(static_cast<uint32_t>(options.seed));
+  if (options.esc_at >= 0) {
+    machine.ScheduleKey(SecondsToUnits(options.esc_at), kScanEscPress);
+    machine.ScheduleKey(SecondsToUnits(options.esc_at) + kEscHeld, kScanEscPress | kScanReleaseBit);
+  }
+  // With --scaled, only the pictures that differ from the one before are logged.
+  auto last = std::make_unique<DisplayState>();
+  bool any = false;
+  uint32_t last_hash = 0;
+  RgbImage picture;
+  AspectScaler scaler;
+  if (options.width > 0) {
+    machine.OnWait([&](const DisplayFrame& frame) {
+      if (any && std::memcmp(last.get(), &frame.state, sizeof(DisplayState)) == 0) return;
+      std::memcpy(last.get(), &frame.state, sizeof(DisplayState));
+      RenderDisplay(frame.state, picture);
+      const RgbImage& scaled = scaler.Scale(picture, options.width, options.height);
+      const uint32_t hash =
+          PictureHash(kPictureHashStart, scaled.pixels.data(), scaled.pixels.size());
+      if (any && hash == last_hash) return;
+      any = true;
+      last_hash = hash;
+      std::fprintf(log, "wait %" PRId64 " %08" PRIx32 "\n", frame.time, hash);
+    });
+  } else {
+    machine.OnRefresh([&](const DisplayFrame& frame) {
+      std::fprintf(log, "refresh %" PRId64 " %08" PRIx32 "\n", frame.refresh,
+                   DisplayHash(frame.state));
+    });
+  }
+  if (dump != nullptr) {
+    // Probes are set far past any show's end; those the run never reaches do nothing.
+    for (int n = 1; n * options.every < 600; ++n) {
+      machine.ProbeAt(SecondsToUnits(n * options.every),
+                      [&](const DisplayFrame& frame) { WriteDisplay(dump, frame.state); });
+    }
+  }
+  const int code = machine.Run(RunProgram);
+  if (options.width > 0) {
+    // What stays on the screen once the program has ended.
+    RenderDisplay(machine.Display(), picture);
+    const RgbImage& scaled = scaler.Scale(picture, options.width, options.height);
+    std::fprintf(log, "final %08" PRIx32 "\n",
+                 PictureHash(kPictureHashStart, scaled.pixels.data(), scaled.pixels.size()));
+  }
+  for (const ConsoleEvent& event : machine.ConsoleLog()) {
+    std::fprintf(log, "console %" PRId64 " %s\n", event.time, Escaped(event.text).c_str());
+  }
+  std::string_view errors = machine.ErrorTranscript();
+  while (!errors.empty()) {
+    const size_t end = errors.find('\n');
+    std::fprintf(log, "error %.*s\n", static_cast<int>(end), errors.data());
+    errors.remove_prefix(end + 1);
+  }
+  // The tables the wireframe was drawn with, bit for bit.
+  for (int degree = 0; degree <= kFullTurnDegrees; ++degree) {
+    uint64_t cosine, sine;
+    std::memcpy(&cosine, &CosTable[degree], sizeof cosine);
+    std::memcpy(&sine, &SinTable[degree], sizeof sine);
+    std::fprintf(log, "trig %d %016" PRIx64 " %016" PRIx64 "\n", degree, cosine, sine);
+  }
+  std::fprintf(log, "exit %d\nend %" PRId64 "\n", code, machine.Now());
+  const bool written = std::fclose(log) == 0 && (dump == nullptr || std::fclose(dump) == 0);
+  if (!written) {
+    std::fputs("display-log: the output files could not be written\n", stderr);
+    return kOutputExitCode;
+  }
+  return code;
+}
