@@ -33,6 +33,8 @@ TEST(CaptureOptions, AnUnusableCommandLineIsRefusedInOneLineBeforeTheShowStarts)
       {{"--shot", "2:" + shot, "--shot", "3:" + shot}, "two shots"},
       {{"--esc-at", "later"}, "later"},
       {{"--esc-at", "-0.5"}, "negative"},
+      {{"--esc-at", "3601"}, "one-hour limit"},
+      {{"--shot", "3600.000600001:" + shot}, "one-hour limit"},
       {{"--esc-at", "1", "--esc-at", "2"}, "more than once"},
       {{"--scale", "0"}, "--scale"},
       {{"--scale", "11"}, "11"},

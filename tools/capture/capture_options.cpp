@@ -263,6 +263,9 @@ std::string ParseSeconds(std::string_view text, TimeUnits* units) {
   const TimeUnits fraction_units = count <= 3
                                        ? fraction * kPowersOfTen[3 - count] * kUnitsPerThousandth
                                        : fraction * kUnitsPerThousandth / kPowersOfTen[count - 3];
+  // The whole seconds may reach the limit, so the fraction can still pass it.
+  if (*seconds * kUnitsPerSecond + fraction_units > kVirtualHangLimit)
+    return "is past the one-hour limit of a virtual run";
   *units = *seconds * kUnitsPerSecond + fraction_units;
   return "";
 }
