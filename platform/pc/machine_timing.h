@@ -42,3 +42,17 @@ inline constexpr double UnitsToSeconds(TimeUnits units) {
 inline constexpr TimeUnits SecondsToUnits(double seconds) {
   return static_cast<TimeUnits>(seconds * static_cast<double>(kUnitsPerSecond));
 }
+
+// The ticks of the installed handler on a machine that keeps its own clock:
+// tick k falls TickInstant(k) after the installation, each from its own exact
+// value, so none drifts.
+struct TickSchedule {
+  TimeUnits epoch = 0;    // the machine's time at the installation
+  int64_t delivered = 0;  // ticks delivered since then
+
+  void Restart(TimeUnits now) {
+    epoch = now;
+    delivered = 0;
+  }
+  TimeUnits Next() const { return epoch + TickInstant(delivered + 1); }
+};

@@ -62,7 +62,7 @@ int VirtualMachine::Run(const std::function<void()>& program) {
 void VirtualMachine::AdvanceTo(TimeUnits target) {
   if (target > kVirtualHangLimit) throw VirtualHang{};
   for (;;) {
-    const TimeUnits next_tick = tick_epoch_ + TickInstant(ticks_since_epoch_ + 1);
+    const TimeUnits next_tick = tick_schedule_.Next();
     const TimeUnits next_refresh = RefreshInstant(refreshes_ + 1);
     const TimeUnits next_event = next_event_ < events_.size()
                                      ? events_[next_event_].time
@@ -71,7 +71,7 @@ void VirtualMachine::AdvanceTo(TimeUnits target) {
     if (next > target) break;
     now_ = next;
     if (next == next_tick) {
-      ++ticks_since_epoch_;
+      ++tick_schedule_.delivered;
       tick_handler_();
     }
     if (next == next_refresh) {
@@ -91,8 +91,7 @@ void VirtualMachine::AdvanceTo(TimeUnits target) {
 TickHandler VirtualMachine::InstallTickHandler(TickHandler handler) {
   const TickHandler previous = tick_handler_;
   tick_handler_ = handler;
-  tick_epoch_ = now_;
-  ticks_since_epoch_ = 0;
+  tick_schedule_.Restart(now_);
   return previous;
 }
 
@@ -102,7 +101,7 @@ void VirtualMachine::RestoreTickHandler(TickHandler handler) {
 
 void VirtualMachine::IdleTurn() {
   if (on_wait_) on_wait_(FrameNow(0));
-  AdvanceTo(tick_epoch_ + TickInstant(ticks_since_epoch_ + 1));
+  AdvanceTo(tick_schedule_.Next());
 }
 
 void VirtualMachine::DelayMs(uint16_t ms) {

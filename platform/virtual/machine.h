@@ -121,8 +121,7 @@ class VirtualMachine final : public PcMachine {
   DisplayFrame FrameNow(int64_t refresh) const { return {refresh, now_, video_.State()}; }
 
   TimeUnits now_ = 0;
-  TimeUnits tick_epoch_ = 0;
-  int64_t ticks_since_epoch_ = 0;
+  TickSchedule tick_schedule_;
   int64_t refreshes_ = 0;
   int64_t screen_copies_ = 0;
   TickHandler tick_handler_ = &BiosTickHandler;

@@ -34,9 +34,8 @@ void WebMachine::WaitUntil(TimeUnits target) {
     page_now = emscripten_get_now();
   }
   now_ = target;
-  // Each tick instant from its own exact value, so none drifts.
-  while (tick_epoch_ + TickInstant(ticks_since_epoch_ + 1) <= now_) {
-    ++ticks_since_epoch_;
+  while (tick_schedule_.Next() <= now_) {
+    ++tick_schedule_.delivered;
     ++ticks_;
     handler_();
   }
@@ -45,8 +44,7 @@ void WebMachine::WaitUntil(TimeUnits target) {
 TickHandler WebMachine::InstallTickHandler(TickHandler handler) {
   const TickHandler previous = handler_;
   handler_ = handler;
-  tick_epoch_ = now_;
-  ticks_since_epoch_ = 0;
+  tick_schedule_.Restart(now_);
   return previous;
 }
 
@@ -55,7 +53,7 @@ void WebMachine::RestoreTickHandler(TickHandler handler) {
 }
 
 void WebMachine::IdleTurn() {
-  if (ticks_ == ticks_at_idle_return_) WaitUntil(tick_epoch_ + TickInstant(ticks_since_epoch_ + 1));
+  if (ticks_ == ticks_at_idle_return_) WaitUntil(tick_schedule_.Next());
   ticks_at_idle_return_ = ticks_;
 }
 

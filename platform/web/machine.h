@@ -61,9 +61,8 @@ class WebMachine final : public PcMachine {
   double anchor_ = 0;
 
   TickHandler handler_ = &BiosTickHandler;
-  TimeUnits tick_epoch_ = 0;       // the show's time of the last installation
-  int64_t ticks_since_epoch_ = 0;  // ticks delivered since then
-  uint64_t ticks_ = 0;             // every tick since the machine started
+  TickSchedule tick_schedule_;  // the ticks of the installed handler
+  uint64_t ticks_ = 0;          // every tick since the machine started
   uint64_t ticks_at_idle_return_ = 0;
 
   uint8_t scan_code_ = 0;

@@ -242,6 +242,7 @@ struct Parser {
 }  // namespace
 
 std::string ParseSeconds(std::string_view text, TimeUnits* units) {
+  constexpr const char* kPastTheLimit = "is past the one-hour limit of a virtual run";
   if (text.substr(0, 1) == "-") return "is negative";
   const size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
@@ -254,7 +255,7 @@ std::string ParseSeconds(std::string_view text, TimeUnits* units) {
   if (decimals.size() > kMaxDecimals) return "has more than nine decimals";
   const auto seconds = whole.empty() ? std::optional<int64_t>(0)
                                      : ParseWhole(whole, 0, kVirtualHangLimit / kUnitsPerSecond);
-  if (!seconds) return "is past the one-hour limit of a virtual run";
+  if (!seconds) return kPastTheLimit;
   int64_t fraction = 0;
   std::from_chars(decimals.data(), decimals.data() + decimals.size(), fraction);
   const int count = static_cast<int>(decimals.size());
@@ -264,9 +265,9 @@ std::string ParseSeconds(std::string_view text, TimeUnits* units) {
                                        ? fraction * kPowersOfTen[3 - count] * kUnitsPerThousandth
                                        : fraction * kUnitsPerThousandth / kPowersOfTen[count - 3];
   // The whole seconds may reach the limit, so the fraction can still pass it.
-  if (*seconds * kUnitsPerSecond + fraction_units > kVirtualHangLimit)
-    return "is past the one-hour limit of a virtual run";
-  *units = *seconds * kUnitsPerSecond + fraction_units;
+  const TimeUnits total = *seconds * kUnitsPerSecond + fraction_units;
+  if (total > kVirtualHangLimit) return kPastTheLimit;
+  *units = total;
   return "";
 }
 

@@ -2,43 +2,14 @@
 
 #include <initializer_list>
 
+#include "tools/capture/matroska_ids.h"
+
 namespace {
-// Element IDs, as the Matroska format numbers them (their length marker included).
-constexpr uint32_t kEbml = 0x1A45DFA3;
-constexpr uint32_t kEbmlVersion = 0x4286;
-constexpr uint32_t kEbmlReadVersion = 0x42F7;
-constexpr uint32_t kEbmlMaxIdLength = 0x42F2;
-constexpr uint32_t kEbmlMaxSizeLength = 0x42F3;
-constexpr uint32_t kDocType = 0x4282;
-constexpr uint32_t kDocTypeVersion = 0x4287;
-constexpr uint32_t kDocTypeReadVersion = 0x4285;
-constexpr uint32_t kSegment = 0x18538067;
-constexpr uint32_t kInfo = 0x1549A966;
-constexpr uint32_t kTimestampScale = 0x2AD7B1;
-constexpr uint32_t kMuxingApp = 0x4D80;
-constexpr uint32_t kWritingApp = 0x5741;
-constexpr uint32_t kTracks = 0x1654AE6B;
-constexpr uint32_t kTrackEntry = 0xAE;
-constexpr uint32_t kTrackNumber = 0xD7;
-constexpr uint32_t kTrackUid = 0x73C5;
-constexpr uint32_t kTrackType = 0x83;
-constexpr uint32_t kCodecId = 0x86;
-constexpr uint32_t kDefaultDuration = 0x23E383;
-constexpr uint32_t kVideo = 0xE0;
-constexpr uint32_t kPixelWidth = 0xB0;
-constexpr uint32_t kPixelHeight = 0xBA;
-constexpr uint32_t kColourSpace = 0x2EB524;
-constexpr uint32_t kColour = 0x55B0;
-constexpr uint32_t kMatrixCoefficients = 0x55B1;
-constexpr uint32_t kRange = 0x55B9;
-constexpr uint32_t kTransferCharacteristics = 0x55BA;
-constexpr uint32_t kPrimaries = 0x55BB;
+using namespace matroska_id;
+
 // BT.709 in the limited ("broadcast") range, as the frames are laid out.
 constexpr uint8_t kBt709 = 1;
 constexpr uint8_t kBroadcastRange = 1;
-constexpr uint32_t kCluster = 0x1F43B675;
-constexpr uint32_t kTimestamp = 0xE7;
-constexpr uint32_t kSimpleBlock = 0xA3;
 
 constexpr uint8_t kVideoTrackType = 1;
 constexpr uint8_t kTrack = 1;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "tools/capture/interruption.h"
+#include "tools/capture/matroska_ids.h"
 #include "tools/capture/video_pipe.h"
 
 namespace {
@@ -23,13 +24,6 @@ namespace {
 constexpr size_t kMostPartsAtOnce = 4;
 constexpr unsigned kCoresPerPart = 3;
 
-// The Matroska elements read from a part's file, their IDs as the format
-// numbers them (the length marker included).
-constexpr uint64_t kSegment = 0x18538067;
-constexpr uint64_t kInfo = 0x1549A966;
-constexpr uint64_t kTimestampScale = 0x2AD7B1;
-constexpr uint64_t kCluster = 0x1F43B675;
-constexpr uint64_t kClusterTimestamp = 0xE7;
 // Matroska's timestamps count milliseconds unless the file says otherwise.
 constexpr uint64_t kDefaultTimestampScale = 1000000;
 // A part's first cluster comes right after its header.
@@ -76,15 +70,16 @@ int64_t FirstClusterNanoseconds(const std::string& path) {
   uint64_t id, size;
   while (ReadNumber(data, at, true, &id) && ReadNumber(data, at, false, &size)) {
     // The segment and the first cluster are entered, the rest passed over.
-    if (id == kSegment || id == kCluster) continue;
-    if (id == kClusterTimestamp) return static_cast<int64_t>(ReadUnsigned(data, at, size) * scale);
-    if (id == kInfo) {
+    if (id == matroska_id::kSegment || id == matroska_id::kCluster) continue;
+    if (id == matroska_id::kTimestamp)
+      return static_cast<int64_t>(ReadUnsigned(data, at, size) * scale);
+    if (id == matroska_id::kInfo) {
       const size_t end = at + size;
       size_t inner = at;
       uint64_t inner_id, inner_size;
       while (inner < end && ReadNumber(data, inner, true, &inner_id) &&
              ReadNumber(data, inner, false, &inner_size)) {
-        if (inner_id == kTimestampScale) scale = ReadUnsigned(data, inner, inner_size);
+        if (inner_id == matroska_id::kTimestampScale) scale = ReadUnsigned(data, inner, inner_size);
         inner += inner_size;
       }
     }

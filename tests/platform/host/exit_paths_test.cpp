@@ -84,16 +84,10 @@ TEST_P(EndedEarly, ExitCodeIs255AfterCaretCAndTheShowGoesNoFurther) {
       demo.Signal(SIGINT);
       break;
     case Ending::kWindowCtrlC:
-      client.Key(window->id, XK_Control_L, true);
-      client.Key(window->id, XK_c, true, ControlMask);
-      client.Key(window->id, XK_c, false, ControlMask);
-      client.Key(window->id, XK_Control_L, false, ControlMask);
+      client.ControlKey(window->id, XK_c);
       break;
     case Ending::kWindowCtrlBreak:
-      client.Key(window->id, XK_Control_L, true);
-      client.Key(window->id, XK_Pause, true, ControlMask);
-      client.Key(window->id, XK_Pause, false, ControlMask);
-      client.Key(window->id, XK_Control_L, false, ControlMask);
+      client.ControlKey(window->id, XK_Pause);
       break;
     case Ending::kWindowClosed:
       client.Close(window->id);
@@ -145,10 +139,7 @@ void Do(Action action, ChildProcess& demo, XClient& client, Window window) {
       demo.Signal(SIGINT);
       break;
     case Action::kWindowCtrlC:
-      client.Key(window, XK_Control_L, true);
-      client.Key(window, XK_c, true, ControlMask);
-      client.Key(window, XK_c, false, ControlMask);
-      client.Key(window, XK_Control_L, false, ControlMask);
+      client.ControlKey(window, XK_c);
       break;
     case Action::kTerminate:
       demo.Signal(SIGTERM);

@@ -261,3 +261,10 @@ void XClient::Key(Window window, KeySym keysym, bool press, unsigned modifiers) 
   XSendEvent(display_, window, True, press ? KeyPressMask : KeyReleaseMask, &event);
   XSync(display_, False);
 }
+
+void XClient::ControlKey(Window window, KeySym keysym) {
+  Key(window, XK_Control_L, true);
+  Key(window, keysym, true, ControlMask);
+  Key(window, keysym, false, ControlMask);
+  Key(window, XK_Control_L, false, ControlMask);
+}

@@ -83,6 +83,9 @@ class XClient {
   // A key event in the window: the key `keysym` pressed or released with the
   // modifier keys `modifiers` (ControlMask...) held.
   void Key(Window window, KeySym keysym, bool press, unsigned modifiers = 0);
+  // The key `keysym` pressed and released with Ctrl held, Ctrl going down
+  // first and up last, as a person types Ctrl+C.
+  void ControlKey(Window window, KeySym keysym);
 
   // How many X errors the server reported for this client's requests.
   int Errors() const;
