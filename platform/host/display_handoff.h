@@ -9,10 +9,6 @@
 
 #include "platform/pc/display_state.h"
 
-// True when the two show the same picture: the same mode and, in mode 13h,
-// the same video memory and DAC; in text mode the same characters and cursor.
-bool SameView(const DisplayState& a, const DisplayState& b);
-
 // The window sleeps in its event queue, so a new copy comes with a wake-up
 // put in that queue. At most one wake-up is in the queue at a time.
 //

@@ -90,16 +90,13 @@ SDL_Renderer* MakeRenderer(SDL_Window* window) {
   }
   return nullptr;
 }
-}  // namespace
 
-SDL_Rect LetterboxRect(int width, int height) {
-  if (width * 3 > height * 4) {
-    const int w = (height * 8 + 3) / 6;  // height * 4 / 3, rounded
-    return {(width - w) / 2, 0, w, height};
-  }
-  const int h = (width * 6 + 4) / 8;  // width * 3 / 4, rounded
-  return {0, (height - h) / 2, width, h};
+// The window's 4:3 frame, in SDL's terms.
+SDL_Rect FrameRect(int width, int height) {
+  const PictureRect rect = AspectRect(width, height);
+  return {rect.x, rect.y, rect.width, rect.height};
 }
+}  // namespace
 
 std::unique_ptr<HostWindow> HostWindow::Open(Failure* failure, std::string* why) {
   // Ctrl+C in the terminal is the show's break, not a request to quit.
@@ -206,7 +203,7 @@ void HostWindow::Present(const DisplayState& state, bool changed) {
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
     if (output_width <= 0 || output_height <= 0) return;  // minimised
-    PresentScaledOnProcessor(state, changed, LetterboxRect(output_width, output_height));
+    PresentScaledOnProcessor(state, changed, FrameRect(output_width, output_height));
     return;
   }
   const bool graphics = state.mode == kModeGraphics;
@@ -222,7 +219,7 @@ void HostWindow::Present(const DisplayState& state, bool changed) {
   int output_width = 0, output_height = 0;
   SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
   if (output_width <= 0 || output_height <= 0) return;  // minimised
-  const SDL_Rect frame = LetterboxRect(output_width, output_height);
+  const SDL_Rect frame = FrameRect(output_width, output_height);
 
   // Crisp pixels: every picture pixel becomes a whole number of pixels first
   // (the smallest number that reaches the frame both ways), and only that

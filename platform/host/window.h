@@ -16,9 +16,6 @@ inline constexpr char kHostWindowTitle[] = "demo";
 inline constexpr int kDefaultWindowWidth = 960;
 inline constexpr int kDefaultWindowHeight = 720;
 
-// The largest 4:3 rectangle centred in a `width` x `height` area.
-SDL_Rect LetterboxRect(int width, int height);
-
 class HostWindow {
  public:
   // Why a window could not be opened: no display to open it on, or a display

@@ -27,6 +27,10 @@ struct DisplayState {
   TextScreenState text;
 };
 
+// True when the two show the same picture: the same mode and, in mode 13h,
+// the same video memory and DAC; in text mode the same characters and cursor.
+bool SameView(const DisplayState& a, const DisplayState& b);
+
 // The DAC's 6-bit components shown as 8-bit intensities: 0 stays black, 63 becomes 255.
 inline constexpr uint8_t ExpandDacComponent(uint8_t six_bit) {
   return static_cast<uint8_t>((six_bit << 2) | (six_bit >> 4));

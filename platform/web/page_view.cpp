@@ -47,7 +47,7 @@ void PageView::PresentIfChanged() {
   // A canvas given a new size is blank, so it is drawn again whatever it showed.
   const bool resized = width != shown_width_ || height != shown_height_;
   const DisplayState& display = machine_.Display();
-  if (!resized && shown_any_ && std::memcmp(shown_.get(), &display, sizeof(DisplayState)) == 0) {
+  if (!resized && shown_any_ && SameView(*shown_, display)) {
     return;
   }
   std::memcpy(shown_.get(), &display, sizeof(DisplayState));

@@ -92,7 +92,7 @@ class StoredFrames {
 
   void Take(int64_t index, const DisplayState& display) {
     last_index_ = index;
-    last_stored_ = !shown_ || !SameDisplay(*shown_, display);
+    last_stored_ = !shown_ || !SameView(*shown_, display);
     if (!last_stored_) return;
     if (!shown_) shown_ = std::make_unique<DisplayState>();
     *shown_ = display;

@@ -1,7 +1,5 @@
 #include "tools/capture/video_frames.h"
 
-#include <cstring>
-
 namespace {
 // BT.709 in the limited range, in 8-bit fixed point: black is Y 16, the
 // colour planes 128 where there is no colour.
@@ -96,14 +94,4 @@ std::shared_ptr<const VideoFrame> VideoFrames::Make(const DisplayState& display)
     }
   }
   return frame;
-}
-
-bool SameDisplay(const DisplayState& a, const DisplayState& b) {
-  if (a.mode != b.mode) return false;
-  if (a.mode == kModeGraphics) {
-    return std::memcmp(a.video_memory, b.video_memory, sizeof a.video_memory) == 0 &&
-           std::memcmp(a.dac, b.dac, sizeof a.dac) == 0;
-  }
-  return std::memcmp(a.text.chars, b.text.chars, sizeof a.text.chars) == 0 &&
-         a.text.cursor_row == b.text.cursor_row && a.text.cursor_column == b.text.cursor_column;
 }

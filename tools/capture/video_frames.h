@@ -41,8 +41,3 @@ class VideoFrames {
   RgbImage rendered_;    // the display as the monitor shows it
   AspectScaler scaler_;
 };
-
-// True when both displays look the same on the monitor: the same mode and, in
-// mode 13h, the same video memory and DAC, in text mode the same characters
-// and cursor.
-bool SameDisplay(const DisplayState& a, const DisplayState& b);

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   AspectScaler scaler;
   if (options.width > 0) {
     machine.OnWait([&](const DisplayFrame& frame) {
-      if (any && std::memcmp(last.get(), &frame.state, sizeof(DisplayState)) == 0) return;
+      if (any && SameView(*last, frame.state)) return;
       std::memcpy(last.get(), &frame.state, sizeof(DisplayState));
       RenderDisplay(frame.state, picture);
       const RgbImage& scaled = scaler.Scale(picture, options.width, options.height);
