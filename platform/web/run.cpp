@@ -6,14 +6,13 @@
 #include <string_view>
 
 #include "platform/pc/key_scan_codes.h"
+#include "platform/pc/time_of_day.h"
 #include "platform/program_exit.h"
 #include "platform/web/machine.h"
 #include "platform/web/page.h"
 #include "platform/web/page_view.h"
 
 namespace {
-constexpr int kLastHundredthOfTheDay = 24 * 60 * 60 * 100 - 1;
-
 // Ctrl+C and Ctrl+Break make a break pending, as at a PC's console. Browsers
 // name Ctrl+Break's key "Cancel" or its place "Pause".
 bool IsBreak(const EmscriptenKeyboardEvent& key) {
@@ -44,7 +43,7 @@ int RunOnWebMachine(void (*program)()) {
   // the program has ended.
   static WebMachine machine;
   static PageView view(machine);
-  if (const int seed = PageSeed(); seed >= 0 && seed <= kLastHundredthOfTheDay) {
+  if (const int seed = PageSeed(); seed >= 0 && seed <= static_cast<int>(kLastHundredthOfDay)) {
     machine.FixTimeOfDay(static_cast<uint32_t>(seed));
   }
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &machine, EM_TRUE, &OnKey);

@@ -61,7 +61,7 @@ void CheckTaken(const CaptureOptions& options) {
       Fault("the frame rate",
             std::to_string(rate.numerator) + "/" + std::to_string(rate.denominator));
   }
-  if (options.seed && *options.seed > kLastTimeOfDay)
+  if (options.seed && *options.seed > kLastHundredthOfDay)
     Fault("the seed", std::to_string(*options.seed));
 }
 }  // namespace

@@ -1,7 +1,6 @@
 #include "tools/capture/capture_options.h"
 
 #include <charconv>
-#include <cstdio>
 #include <numeric>
 #include <set>
 
@@ -56,55 +55,6 @@ constexpr int kMaxDecimals = 9;
 constexpr TimeUnits kPowersOfTen[] = {1,      10,      100,      1000,      10000,
                                       100000, 1000000, 10000000, 100000000, 1000000000};
 
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-bool EndsWith(std::string_view text, std::string_view ending) {
-  if (text.size() < ending.size()) return false;
-  for (size_t i = 0; i < ending.size(); ++i) {
-    char c = text[text.size() - ending.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != ending[i]) return false;
-  }
-  return true;
-}
-
-// A whole number within [low, high], or nothing.
-std::optional<int64_t> ParseWhole(std::string_view text, int64_t low, int64_t high) {
-  if (!AllDigits(text) || text.size() > 12) return std::nullopt;
-  int64_t value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  if (value < low || value > high) return std::nullopt;
-  return value;
-}
-
-// `text` in quotes, with control characters written as escapes, so that a
-// message naming an argument stays on one line whatever the argument holds.
-std::string Quoted(std::string_view text) {
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted += '"';
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      quoted += "\\n";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      quoted += escape;
-    } else {
-      quoted += c;
-    }
-  }
-  quoted += '"';
-  return quoted;
-}
-
 struct Parser {
   explicit Parser(const std::vector<std::string_view>& all) : arguments(all) {}
 
@@ -155,7 +105,7 @@ struct Parser {
     shot.at_end = shot.text == "end";
     if (!shot.at_end && !Time("--shot", shot.text, &shot.time)) return false;
     if (shot.file.empty()) return Fail("--shot: " + Quoted(value) + " names no file");
-    if (!EndsWith(shot.file, ".png"))
+    if (!EndsWithNoCase(shot.file, ".png"))
       return Fail("--shot: the file " + Quoted(shot.file) + " does not end in .png");
     if (!shot_files.insert(shot.file).second)
       return Fail("--shot: the file " + Quoted(shot.file) + " is named by two shots");
@@ -180,11 +130,11 @@ struct Parser {
     if (name == "--shot") return TakeValue(name, inline_value, &value) && Shot(value);
     if (name == "--video") {
       if (!Once(name) || !TakeValue(name, inline_value, &value)) return false;
-      if (!EndsWith(value, ".mkv") && !EndsWith(value, ".mp4"))
+      if (!EndsWithNoCase(value, ".mkv") && !EndsWithNoCase(value, ".mp4"))
         return Fail("--video: the file " + Quoted(value) +
                     " ends neither in .mkv (lossless) nor in .mp4 (H.264)");
       options.video_file = value;
-      options.video_lossless = EndsWith(value, ".mkv");
+      options.video_lossless = EndsWithNoCase(value, ".mkv");
       return true;
     }
     if (name == "--esc-at") {
@@ -228,11 +178,10 @@ struct Parser {
     }
     if (name == "--seed") {
       if (!Once(name) || !TakeValue(name, inline_value, &value)) return false;
-      const auto seed = ParseWhole(value, 0, kLastTimeOfDay);
-      if (!seed)
-        return Fail("--seed: " + Quoted(value) + " is not a whole number from 0 to " +
-                    std::to_string(kLastTimeOfDay));
-      options.seed = static_cast<uint32_t>(*seed);
+      uint32_t seed;
+      if (const std::string problem = ParseSeed(value, &seed); !problem.empty())
+        return Fail("--seed: " + Quoted(value) + " " + problem);
+      options.seed = seed;
       return true;
     }
     if (argument.substr(0, 1) == "-") return Fail("unknown option " + Quoted(argument));

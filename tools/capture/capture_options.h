@@ -7,10 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc/command_line.h"
 #include "platform/pc/machine_timing.h"
-
-// The exit code of a command line that cannot be used (EX_USAGE).
-inline constexpr int kUsageExitCode = 64;
 
 inline constexpr int kDefaultScale = 3;
 inline constexpr int kMaxScale = 10;
@@ -22,8 +20,6 @@ inline constexpr int kMaxFrameSide = 7680;
 // Frame rates from one frame a second to a thousand.
 inline constexpr int64_t kMaxFramesPerSecond = 1000;
 inline constexpr int64_t kMaxRateTerm = 1000000000;
-// The time of day counts hundredths of a second since midnight.
-inline constexpr uint32_t kLastTimeOfDay = 24 * 60 * 60 * 100 - 1;
 
 struct ShotRequest {
   bool at_end;       // the last graphics frame, before the return to text mode

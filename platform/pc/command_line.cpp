@@ -1,0 +1,62 @@
+#include "platform/pc/command_line.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+// More digits than any value the programs take; from_chars cannot overflow below.
+constexpr size_t kMostDigits = 12;
+}  // namespace
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view ending) {
+  if (text.size() < ending.size()) return false;
+  for (size_t i = 0; i < ending.size(); ++i) {
+    char c = text[text.size() - ending.size() + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != ending[i]) return false;
+  }
+  return true;
+}
+
+std::optional<int64_t> ParseWhole(std::string_view text, int64_t low, int64_t high) {
+  if (!AllDigits(text) || text.size() > kMostDigits) return std::nullopt;
+  int64_t value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::string ParseSeed(std::string_view text, uint32_t* seed) {
+  const auto value = ParseWhole(text, 0, kLastHundredthOfDay);
+  if (!value) return "is not a whole number from 0 to " + std::to_string(kLastHundredthOfDay);
+  *seed = static_cast<uint32_t>(*value);
+  return "";
+}
+
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      quoted += "\\n";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '"';
+  return quoted;
+}

@@ -1,0 +1,34 @@
+// What the programs' command lines share (demo, demo-capture, display-log,
+// the page's address): the exit code of a command line that cannot be used,
+// the grammar of whole numbers and the seed, and the quoting that keeps a
+// message about an argument on one line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/pc/time_of_day.h"
+
+// The exit code of a command line that cannot be used (EX_USAGE).
+inline constexpr int kUsageExitCode = 64;
+
+// True when `text` is one or more of the digits 0 to 9 and nothing else.
+bool AllDigits(std::string_view text);
+
+// True when `text` ends in `ending` (lower case), in any mix of cases.
+bool EndsWithNoCase(std::string_view text, std::string_view ending);
+
+// A whole number within [low, high], written in digits only, or nothing.
+std::optional<int64_t> ParseWhole(std::string_view text, int64_t low, int64_t high);
+
+// The seed of the random generator: the time of day in hundredths of a second
+// since midnight, 0..kLastHundredthOfDay. Returns the problem, or "" when
+// `*seed` was set.
+std::string ParseSeed(std::string_view text, uint32_t* seed);
+
+// `text` in quotes, with control characters written as escapes (a newline as
+// \n), so that a message naming an argument stays on one line whatever the
+// argument holds.
+std::string Quoted(std::string_view text);
