@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/virtual/machine.h"
+#include "tests/support/build_directory.h"
 #include "tests/vga/pcx_fixture.h"
 #include "vga/pcx_loader.h"
 #include "vga/screen_buffer.h"
@@ -161,11 +162,6 @@ const Decoder kDecoders[] = {
        return "convert " + Quoted(pcx) + " -depth 8 " + Quoted("ppm:" + ppm.string());
      }},
 };
-
-fs::path BuildDirectory() {
-  const char* dir = std::getenv("DEMO_BUILD_DIR");
-  return dir != nullptr ? fs::path(dir) : fs::current_path();
-}
 
 TEST(PcxInterop, TheShowsPicturesDecodeAlikeInEveryTool) {
   const std::string missing = MissingTools();

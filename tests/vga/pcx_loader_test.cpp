@@ -15,6 +15,7 @@
 #include "platform/video.h"
 #include "platform/virtual/machine.h"
 #include "tests/platform/pc/unprivileged_file_access.h"
+#include "tests/support/text_lines.h"
 #include "tests/vga/pcx_fixture.h"
 #include "vga/screen_buffer.h"
 #include "vga/video_mode.h"
@@ -53,14 +54,6 @@ Outcome Load(const std::string& path, size_t memory_limit = SIZE_MAX) {
   outcome.palette.assign(PcxPalette, PcxPalette + kPaletteBytes);
   outcome.heap_in_use = machine.HeapBytesInUse();
   return outcome;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);)
-    lines.push_back(line);
-  return lines;
 }
 
 Bytes Picture(const Outcome& outcome) {

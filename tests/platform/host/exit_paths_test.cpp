@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "child_process.h"
+#include "tests/support/build_directory.h"
+#include "tests/support/child_process.h"
 #include "platform/host/terminal_break.h"
 #include "x_display.h"
 
@@ -40,7 +41,7 @@ TEST(NoDisplay, OneLineSaysNoDisplayWasFoundAndTheExitCodeIs1) {
     SCOPED_TRACE(c.what);
     std::map<std::string, std::string> environment = DisplayEnvironment(c.display);
     environment["XDG_RUNTIME_DIR"] = "";
-    ChildProcess demo(BuildDirectory() + "/demo", environment);
+    ChildProcess demo((BuildDirectory() / "demo").string(), environment);
     EXPECT_EQ(demo.WaitForExit(kPatience), 1);
     const std::string errors = demo.Errors();
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
@@ -74,7 +75,7 @@ TEST_P(EndedEarly, ExitCodeIs255AfterCaretCAndTheShowGoesNoFurther) {
   XvfbServer server(1280, 1024);
   XWindowManager manager(server.Name(), "demo", 0, 0);
   XClient client(server.Name());
-  ChildProcess demo(BuildDirectory() + "/demo", DisplayEnvironment(server.Name()));
+  ChildProcess demo((BuildDirectory() / "demo").string(), DisplayEnvironment(server.Name()));
   const std::optional<MappedWindow> window = manager.WaitForWindow(kPatience);
   ASSERT_TRUE(window) << demo.Errors();
   ASSERT_TRUE(demo.WaitForOutput(kFirstLine, kPatience)) << demo.Errors();
@@ -157,7 +158,7 @@ TEST_P(QuitNow, TheProgramEndsAtOnceWith255AfterCaretC) {
   XvfbServer server(1280, 1024);
   XWindowManager manager(server.Name(), "demo", 0, 0);
   XClient client(server.Name());
-  ChildProcess demo(BuildDirectory() + "/demo", DisplayEnvironment(server.Name()));
+  ChildProcess demo((BuildDirectory() / "demo").string(), DisplayEnvironment(server.Name()));
   const std::optional<MappedWindow> window = manager.WaitForWindow(kPatience);
   ASSERT_TRUE(window) << demo.Errors();
   // Once the banner is done, the show writes nothing until its closing line,
@@ -202,7 +203,7 @@ TEST(IgnoredInterrupt, StaysIgnored) {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &before);
-  ChildProcess demo(BuildDirectory() + "/demo", DisplayEnvironment(server.Name()));
+  ChildProcess demo((BuildDirectory() / "demo").string(), DisplayEnvironment(server.Name()));
   sigaction(SIGINT, &before, nullptr);
   ASSERT_TRUE(manager.WaitForWindow(kPatience)) << demo.Errors();
   ASSERT_TRUE(demo.WaitForOutput(kFirstLine, kPatience)) << demo.Errors();

@@ -8,7 +8,8 @@
 #include <sstream>
 #include <thread>
 
-#include "child_process.h"
+#include "tests/support/build_directory.h"
+#include "tests/support/child_process.h"
 #include "platform/pc/machine_timing.h"
 #include "x_display.h"
 
@@ -70,7 +71,7 @@ BannerTimes PlayBanner() {
   XWindowManager manager(server.Name(), "demo", 0, 0);
   XClient client(server.Name());
   WakeUpProbe probe;
-  ChildProcess demo(BuildDirectory() + "/demo",
+  ChildProcess demo((BuildDirectory() / "demo").string(),
                     {{"DISPLAY", server.Name()}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
   const std::optional<MappedWindow> window = manager.WaitForWindow(kPatience);
   const bool banner_done = demo.WaitForOutput("Using Nosound driver..\n", kPatience);

@@ -8,7 +8,8 @@
 #include <map>
 #include <thread>
 
-#include "child_process.h"
+#include "tests/support/build_directory.h"
+#include "tests/support/child_process.h"
 #include "reference_views.h"
 #include "x_display.h"
 
@@ -88,7 +89,7 @@ TEST_P(WindowContent, ScreenshotsMatchTheVirtualMachinesScreens) {
   XvfbServer server(1280, 1024);
   XWindowManager manager(server.Name(), "demo", kWindowWidth, kWindowHeight);
   XClient client(server.Name());
-  ChildProcess demo(BuildDirectory() + "/demo", {{"DISPLAY", server.Name()},
+  ChildProcess demo((BuildDirectory() / "demo").string(), {{"DISPLAY", server.Name()},
                                                  {"SDL_RENDER_DRIVER", GetParam()},
                                                  {"WAYLAND_DISPLAY", ""},
                                                  {"SDL_VIDEODRIVER", ""}});
@@ -190,7 +191,7 @@ TEST(FullScreen, F11AndAltEnterToggleItAndThePictureStaysLetterboxed) {
   XvfbServer server(kScreenWidth, kScreenHeight);
   XWindowManager manager(server.Name(), "demo", kWindowWidth, kWindowHeight);
   XClient client(server.Name());
-  ChildProcess demo(BuildDirectory() + "/demo",
+  ChildProcess demo((BuildDirectory() / "demo").string(),
                     {{"DISPLAY", server.Name()}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
   const std::optional<MappedWindow> window = manager.WaitForWindow(kPatience);
   ASSERT_TRUE(window) << demo.Errors();

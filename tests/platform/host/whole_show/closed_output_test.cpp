@@ -3,7 +3,8 @@
 // normal end, without a word on standard error.
 #include <gtest/gtest.h>
 
-#include "tests/platform/host/child_process.h"
+#include "tests/support/build_directory.h"
+#include "tests/support/child_process.h"
 #include "tests/platform/host/x_display.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr int kLinesRead = 2;
 TEST(ClosedOutput, TheShowPlaysToItsEndWhenStandardOutputClosesAfterTwoLines) {
   XvfbServer server(1280, 1024);
   XWindowManager manager(server.Name(), "demo", 0, 0);
-  ChildProcess demo(BuildDirectory() + "/demo",
+  ChildProcess demo((BuildDirectory() / "demo").string(),
                     {{"DISPLAY", server.Name()},
                      {"WAYLAND_DISPLAY", ""},
                      {"SDL_VIDEODRIVER", ""},

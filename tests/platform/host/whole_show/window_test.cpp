@@ -19,7 +19,8 @@
 
 #include "platform/pc/display_render.h"
 #include "platform/pc/time_of_day.h"
-#include "tests/platform/host/child_process.h"
+#include "tests/support/build_directory.h"
+#include "tests/support/child_process.h"
 #include "tests/platform/host/reference_views.h"
 #include "tests/platform/host/x_display.h"
 
@@ -213,7 +214,7 @@ TEST(WholeShow, EveryScreenshotOfTheWindowHoldsWhatTheShowShowsAtThatInstant) {
   XvfbServer server(1280, 1024);
   XWindowManager manager(server.Name(), "demo", kWindowWidth, kWindowHeight);
   XClient client(server.Name());
-  ChildProcess demo(BuildDirectory() + "/demo", {{"DISPLAY", server.Name()},
+  ChildProcess demo((BuildDirectory() / "demo").string(), {{"DISPLAY", server.Name()},
                                                  {"WAYLAND_DISPLAY", ""},
                                                  {"SDL_VIDEODRIVER", ""},
                                                  {"SDL_RENDER_DRIVER", ""}});

@@ -8,10 +8,10 @@
 
 #include "platform/pc/display_render.h"
 #include "platform/pc/text_screen.h"
-#include "tests/capture/capture_runner.h"
-#include "tests/capture/picture_expectations.h"
-#include "tests/capture/png_reading.h"
-#include "tests/capture/reference_show.h"
+#include "tests/tools/capture/capture_runner.h"
+#include "tests/tools/capture/picture_expectations.h"
+#include "tests/tools/capture/png_reading.h"
+#include "tests/tools/capture/reference_show.h"
 #include "vga/pcx_loader.h"
 
 namespace {

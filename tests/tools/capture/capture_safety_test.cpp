@@ -17,8 +17,8 @@
 #include <sstream>
 #include <vector>
 
-#include "tests/capture/capture_runner.h"
-#include "tests/capture/video_reading.h"
+#include "tests/tools/capture/capture_runner.h"
+#include "tests/tools/capture/video_reading.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -2,9 +2,9 @@
 // wireframe. Everything before them is captured the same.
 #include <gtest/gtest.h>
 
-#include "tests/capture/capture_runner.h"
-#include "tests/capture/picture_expectations.h"
-#include "tests/capture/reference_show.h"
+#include "tests/tools/capture/capture_runner.h"
+#include "tests/tools/capture/picture_expectations.h"
+#include "tests/tools/capture/reference_show.h"
 
 namespace {
 constexpr TimeUnits kUnitsPerThousandth = kUnitsPerSecond / 1000;

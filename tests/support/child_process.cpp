@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "tests/support/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -21,11 +21,6 @@ std::string Joined(const std::vector<OutputPiece>& pieces) {
   return text;
 }
 }  // namespace
-
-std::string BuildDirectory() {
-  const char* dir = std::getenv("DEMO_BUILD_DIR");
-  return dir != nullptr ? dir : ".";
-}
 
 ChildProcess::ChildProcess(const std::string& program,
                            const std::map<std::string, std::string>& environment,

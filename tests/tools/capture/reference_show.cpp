@@ -1,4 +1,4 @@
-#include "tests/capture/reference_show.h"
+#include "tests/tools/capture/reference_show.h"
 
 #include <filesystem>
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tests/capture/capture_runner.h"
+#include "tests/tools/capture/capture_runner.h"
 
 namespace {
 constexpr int kUsageExitCode = 64;

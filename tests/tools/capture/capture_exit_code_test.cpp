@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/capture/capture_runner.h"
+#include "tests/tools/capture/capture_runner.h"
 
 namespace {
 TEST(CaptureExitCode, ARuntimeErrorOfTheShowGivesItsOwnMessageAndCode) {

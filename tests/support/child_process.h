@@ -63,6 +63,3 @@ class ChildProcess {
   std::optional<int> exit_code_;
   std::thread out_reader_, error_reader_, waiter_;
 };
-
-// The directory the programs were built in (the tests run there too).
-std::string BuildDirectory();

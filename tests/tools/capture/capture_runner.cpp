@@ -1,4 +1,4 @@
-#include "tests/capture/capture_runner.h"
+#include "tests/tools/capture/capture_runner.h"
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -29,13 +29,6 @@ std::string ShellQuoted(const std::string& text) {
   return quoted + "'";
 }
 }  // namespace
-
-std::filesystem::path BuildDirectory() {
-  const char* directory = std::getenv("DEMO_BUILD_DIR");
-  if (!directory)
-    throw std::runtime_error("DEMO_BUILD_DIR is not set (run the tests through ctest)");
-  return directory;
-}
 
 CaptureRun RunCapture(const std::vector<std::string>& arguments, const std::string& path,
                       const std::string& directory) {
@@ -116,57 +109,6 @@ CaptureRun BackgroundCapture::Wait(double deadline_seconds) {
   run.out = ReadWholeFile((streams_ / "stdout").string());
   run.err = ReadWholeFile((streams_ / "stderr").string());
   return run;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, double deadline_seconds) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::duration<double>(deadline_seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
-std::string ProgramOnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::istringstream entries(path ? path : "");
-  for (std::string entry; std::getline(entries, entry, ':');) {
-    const std::string candidate = (entry.empty() ? "." : entry) + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return "";
-}
-
-ScratchDirectory::ScratchDirectory() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "demo-capture-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch directory");
-  path_ = pattern;
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ScratchDirectory::File(const std::string& name) const {
-  return (path_ / name).string();
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);)
-    lines.push_back(line);
-  return lines;
 }
 
 std::string SecondsText(long long thousandths) {

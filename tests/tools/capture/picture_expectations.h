@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/pc/display_state.h"
-#include "tests/capture/png_reading.h"
+#include "tests/tools/capture/png_reading.h"
 
 // An 8-bit indexed PNG of 320 x 200 whose pixel values are `pixels` and whose
 // 256 palette entries are `dac` expanded from 6 to 8 bits.

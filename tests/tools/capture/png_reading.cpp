@@ -1,4 +1,4 @@
-#include "tests/capture/png_reading.h"
+#include "tests/tools/capture/png_reading.h"
 
 #include <png.h>
 

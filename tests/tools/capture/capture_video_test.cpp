@@ -13,10 +13,10 @@
 #include <fstream>
 
 #include "platform/pc/display_render.h"
-#include "tests/capture/capture_runner.h"
-#include "tests/capture/png_reading.h"
-#include "tests/capture/reference_show.h"
-#include "tests/capture/video_reading.h"
+#include "tests/tools/capture/capture_runner.h"
+#include "tests/tools/capture/png_reading.h"
+#include "tests/tools/capture/reference_show.h"
+#include "tests/tools/capture/video_reading.h"
 
 namespace {
 // The videos hold the whole show with the wireframe cut short by Esc at its

@@ -1,10 +1,10 @@
-#include "tests/capture/video_reading.h"
+#include "tests/tools/capture/video_reading.h"
 
 #include <cstdio>
 #include <functional>
 #include <string_view>
 
-#include "tests/capture/capture_runner.h"
+#include "tests/tools/capture/capture_runner.h"
 
 std::map<std::string, std::string> ProbeVideo(const std::string& path) {
   const std::string command =

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/build_directory.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/text_lines.h"
+#include "tests/support/wait_until.h"
+
 struct CaptureRun {
   int exit_code = -1;
   std::string out;  // standard output
   std::string err;  // standard error
 };
-
-// The build directory, from DEMO_BUILD_DIR; demo-capture and gfxdata/ are there.
-std::filesystem::path BuildDirectory();
 
 // Runs demo-capture with `arguments` in `directory` (the build directory, where
 // gfxdata/ is, when empty). `path`, when not empty, replaces PATH for the run.
@@ -46,33 +48,6 @@ class BackgroundCapture {
   int pid_ = -1;
   long max_resident_kb_ = 0;
 };
-
-// Waits until `condition` holds, checking every few milliseconds, for at most
-// `deadline_seconds`. Returns whether it came to hold.
-bool WaitUntil(const std::function<bool()>& condition, double deadline_seconds = 120);
-
-// The full path of `program` on PATH, or "".
-std::string ProgramOnPath(const std::string& program);
-
-// A fresh directory for one test's files, removed with everything in it.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  // The absolute path of `name` inside the directory.
-  std::string File(const std::string& name) const;
-
- private:
-  std::filesystem::path path_;
-};
-
-std::string ReadWholeFile(const std::string& path);
-
-// The lines of `text`, without their line ends.
-std::vector<std::string> Lines(const std::string& text);
 
 // Seconds as the command line takes them, written exactly: whole seconds and
 // up to three decimals ("12.345").

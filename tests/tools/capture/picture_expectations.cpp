@@ -1,4 +1,4 @@
-#include "tests/capture/picture_expectations.h"
+#include "tests/tools/capture/picture_expectations.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
