@@ -3,14 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/timer.h"
 #include "platform/virtual/machine.h"
-#include "sequencer/tick_clock.h"
+#include "sequencer/program_frame.h"
 #include "vga/screen_buffer.h"
-#include "vga/screen_buffers.h"
-#include "vga/video_mode.h"
-#include "wire3d/edge_shapes.h"
-#include "wire3d/trig_tables.h"
 
 std::vector<uint8_t> NoiseScreen(uint32_t seed) {
   std::vector<uint8_t> bytes(kScreenBytes);
@@ -25,14 +20,10 @@ std::vector<uint8_t> NoiseScreen(uint32_t seed) {
 void PlayOnMachine(benchmark::State& state, const std::function<void(VirtualMachine&)>& body) {
   VirtualMachine machine;
   const int code = machine.Run([&] {
-    InstallTickHandler(TickHook);
-    TickCount = 0;
-    BuildTrigTables();
-    SetVideoMode(kGraphicsMode);
-    InitShapes();
-    ObtainScreenBuffers();
+    StartTickClock();
+    PrepareScenes();
     body(machine);
-    ReleaseScreenBuffers();
+    FinishScenes();
   });
   if (code != 0) state.SkipWithError(("the run ended with code " + std::to_string(code)).c_str());
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "sequencer/tick_clock.h"
+#include "clock/tick_clock.h"
 #include "vga/screen_buffer.h"
 #include "vga/screen_buffers.h"
 #include "wire3d/projection.h"

@@ -5,10 +5,11 @@
 
 #include "effects/dissolve.h"
 #include "platform/random.h"
-#include "sequencer/tick_clock.h"
+#include "clock/tick_clock.h"
 #include "vga/copy_buffer.h"
 #include "vga/palette.h"
 #include "vga/pcx_loader.h"
+#include "vga/picture_files.h"
 #include "vga/screen_buffer.h"
 #include "vga/screen_buffers.h"
 #include "vga/video_mode.h"
@@ -17,7 +18,6 @@ uint8_t FirstFireSourceRow[kFireSourceBytes];
 uint8_t SecondFireSourceRow[kFireSourceBytes];
 
 namespace {
-constexpr std::string_view kBackdropFile = "gfxdata\\backdrop.pcx";
 // Heat below the first fire: 0..254, so a pass never sees 255 from below.
 constexpr uint16_t kHeatBound = 255;
 // Both limits count from the reset TypeText made for the prompt's last
@@ -36,7 +36,7 @@ void BurnUntil(uint8_t* canvas, const uint8_t* source_row, uint16_t end_tick) {
 }  // namespace
 
 void RunFireScene() {
-  LoadPcx(kBackdropFile, TrailBuffer);
+  LoadPcx(kBackdropPicture, TrailBuffer);
   ShowPcxPalette();
   // The prompt screen comes back, now in the backdrop's colours.
   CopyBuffer(SpareBuffer, VgaScreen, kScreenBytes);

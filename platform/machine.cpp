@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/program_exit.h"
+
 namespace {
 Machine* active_machine = nullptr;
 }
@@ -17,4 +19,22 @@ Machine& ActiveMachine() {
 
 void SetActiveMachine(Machine* machine) {
   active_machine = machine;
+}
+
+namespace {
+// Clears the machine in use however a run ends.
+struct ActiveMachineScope {
+  explicit ActiveMachineScope(Machine* machine) { SetActiveMachine(machine); }
+  ~ActiveMachineScope() { SetActiveMachine(nullptr); }
+};
+}  // namespace
+
+int RunOnMachine(Machine& machine, const std::function<void()>& program) {
+  ActiveMachineScope scope(&machine);
+  try {
+    program();
+    return 0;
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  }
 }

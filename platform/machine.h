@@ -1,15 +1,17 @@
 // The machine the show runs on. Every service that the show takes from its
 // host (the timer tick, delays, the console, the keyboard, the time of day,
 // files, memory, the video hardware) is a method here. The machines live in
-// the folders below this one: platform/host/ (a real window and the real
-// clock) and platform/virtual/ (headless, deterministic, with a virtual
-// clock), with what they share in platform/pc/. The show never calls a machine
-// directly; it calls the free functions of the other headers of this folder,
-// which forward to the machine in use.
+// the folders below this one, on one core in platform/pc/ that moves the
+// show's time only at its waits: platform/virtual/ (headless and unpaced, for
+// the tests and the capture tool), platform/host/ (a window, paced by the
+// host's clock) and platform/web/ (a page's canvas, paced by the page's
+// clock). The show never calls a machine directly; it calls the free functions
+// of the other headers of this folder, which forward to the machine in use.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 using TickHandler = void (*)();
@@ -60,6 +62,9 @@ class Machine {
   // Writes one warning line (no line end included) on the error output,
   // unless the same line was already written in this run.
   virtual void WarningOutput(std::string_view line) = 0;
+  // A scene of the show begins now; `name` is the viewer's word for it. The
+  // machine keeps it for a viewer's timeline; the show is not changed by it.
+  virtual void MarkScene(std::string_view name) = 0;
 
   // --- Video ----------------------------------------------------------------
   // Mode 13h: video memory all 0, the DAC loaded with the default palette.
@@ -89,6 +94,12 @@ class Machine {
   virtual void ReleaseMemory(void* block, size_t bytes) = 0;
 };
 
-// The machine in use, set by the machine's runner for the length of one run.
+// The machine in use, set by RunOnMachine for the length of one run.
 Machine& ActiveMachine();
 void SetActiveMachine(Machine* machine);
+
+// Plays `program` on `machine`, which is the machine in use meanwhile, and
+// returns the run's exit code: 0 when `program` returns, otherwise the code of
+// the ProgramExit that ended it (the fatal-error exit, a break). Any other
+// exception passes through, with no machine in use.
+int RunOnMachine(Machine& machine, const std::function<void()>& program);

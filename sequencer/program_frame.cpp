@@ -6,16 +6,17 @@
 #include "platform/console.h"
 #include "platform/timer.h"
 #include "sequencer/scene_script.h"
-#include "sequencer/tick_clock.h"
+#include "clock/tick_clock.h"
 #include "vga/rom_font_text.h"
 #include "vga/screen_buffers.h"
 #include "vga/video_mode.h"
 #include "wire3d/edge_shapes.h"
 #include "wire3d/trig_tables.h"
 
+namespace {
+// The handler the timer tick called before the program installed its own.
 TickHandler SavedTickVector = nullptr;
 
-namespace {
 struct BannerStep {
   std::string_view text;
   bool line_end;
@@ -53,19 +54,31 @@ void PrintBanner() {
   }
 }
 
-void RunProgram() {
-  PrepareConsole();
+void StartTickClock() {
   SavedTickVector = InstallTickHandler(TickHook);
   TickCount = 0;
-  PrintBanner();
+}
+
+void PrepareScenes() {
   BuildTrigTables();
-  SetVideoMode(kGraphicsMode);
+  SetVideoMode(kModeGraphics);
   InitShapes();
   LoadRomFont();
   ObtainScreenBuffers();
-  RunSceneScript();
-  SetVideoMode(kTextMode);
+}
+
+void FinishScenes() {
+  SetVideoMode(kModeText);
   ReleaseScreenBuffers();
   RestoreTickHandler(SavedTickVector);
+}
+
+void RunProgram() {
+  PrepareConsole();
+  StartTickClock();
+  PrintBanner();
+  PrepareScenes();
+  RunSceneScript();
+  FinishScenes();
   ConsoleWriteLine(kClosingLine);
 }

@@ -10,6 +10,7 @@
 #include "vga/copy_buffer.h"
 #include "vga/palette.h"
 #include "vga/pcx_loader.h"
+#include "vga/picture_files.h"
 #include "vga/rom_font_text.h"
 #include "vga/screen_buffer.h"
 #include "vga/screen_buffers.h"
@@ -17,15 +18,6 @@
 #include "wire3d/wireframe_scene.h"
 
 namespace {
-constexpr std::string_view kOpener = "gfxdata\\opener.pcx";
-constexpr std::string_view kSplash = "gfxdata\\splash.pcx";
-constexpr std::string_view kBackdrop = "gfxdata\\backdrop.pcx";
-constexpr std::string_view kSlides[] = {
-    "gfxdata\\slide1.pcx", "gfxdata\\slide2.pcx", "gfxdata\\slide3.pcx", "gfxdata\\slide4.pcx",
-    "gfxdata\\slide5.pcx", "gfxdata\\slide6.pcx", "gfxdata\\slide7.pcx", "gfxdata\\slide8.pcx"};
-constexpr std::string_view kCreditsPictures[] = {"gfxdata\\ending1.pcx", "gfxdata\\ending2.pcx",
-                                                 "gfxdata\\ending3.pcx"};
-
 constexpr uint16_t kOpenerHoldMs = 8000;
 constexpr uint16_t kCreditsHoldMs = 5000;
 
@@ -50,26 +42,26 @@ void FadeOut() {
 void RunSceneScript() {
   // The opener's pixels reach the screen while the adapter's default palette
   // is still in the DAC; its own colours follow at once.
-  LoadPcx(kOpener, PictureBuffer);
+  LoadPcx(kOpenerPicture, PictureBuffer);
   CopyBuffer(PictureBuffer, VgaScreen, kScreenBytes);
   ShowPcxPalette();
   DelayMs(kOpenerHoldMs);
 
   // SpareBuffer keeps this copy of the splash until the prompt scene: every
   // dissolve up to then shows it for a moment, in its own palette.
-  LoadPcx(kSplash, PictureBuffer);
+  LoadPcx(kSplashPicture, PictureBuffer);
   CopyBuffer(PictureBuffer, SpareBuffer, kScreenBytes);
   ShowPcxPalette();
   Dissolve();
 
   // The screen is not redrawn: the dissolve's last picture stays on view in the
   // backdrop's colours until the wireframe's first frame.
-  LoadPcx(kBackdrop, PictureBuffer);
+  LoadPcx(kBackdropPicture, PictureBuffer);
   ShowPcxPalette();
   RunWireframeScene();
   FadeOut();
 
-  for (std::string_view slide : kSlides) {
+  for (std::string_view slide : kSlidePictures) {
     LoadPcx(slide, PictureBuffer);
     ShowPcxPalette();
     Dissolve();
@@ -92,7 +84,7 @@ void RunSceneScript() {
     FadeOut();
   }
 
-  LoadPcx(kBackdrop, WorkBuffer);
+  LoadPcx(kBackdropPicture, WorkBuffer);
   ShowPcxPalette();
   CopyBuffer(WorkBuffer, VgaScreen, kScreenBytes);
   for (const CreditsLine& line : kCreditsText) {

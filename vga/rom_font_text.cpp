@@ -2,7 +2,7 @@
 
 #include "platform/timer.h"
 #include "platform/video.h"
-#include "sequencer/tick_clock.h"
+#include "clock/tick_clock.h"
 #include "vga/screen_buffer.h"
 #include "vga/video_mode.h"
 

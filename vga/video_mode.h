@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-inline constexpr uint8_t kGraphicsMode = 0x13;  // 320x200, 256 colours
-inline constexpr uint8_t kTextMode = 0x03;      // 80x25 colour text
+#include "platform/video.h"  // the modes' numbers, kModeGraphics and kModeText
 
 // The adapter's video memory used as a screen buffer: a byte written there is
 // on the screen at once (there is no second page and no wait for the retrace).

@@ -85,6 +85,7 @@ void ConvertShape(const IntegerEdgeShape& source, EdgeShape& target) {
         target.At(e, p, c) = static_cast<Real>(source.At(e, p, c));
 }
 
+namespace {
 void BuildDodecagon() {
   for (int k = 1; k <= kEdgeCount; ++k) {
     SetFlatPoint(DodecagonShape, k, 1, kRingStepDegrees * k, kOuterRadiusFactor);
@@ -116,6 +117,7 @@ void BuildHexagonPair() {
     }
   }
 }
+}  // namespace
 
 void InitShapes() {
   ConvertShape(CubeEdges, CurrentShape);

@@ -57,6 +57,3 @@ void ConvertShape(const IntegerEdgeShape& source, EdgeShape& target);
 // Start-up, after BuildTrigTables and the switch to the graphics mode: puts
 // the cube into CurrentShape and builds the ring and the hexagon pair.
 void InitShapes();
-// Called only by InitShapes.
-void BuildDodecagon();
-void BuildHexagonPair();

@@ -1,7 +1,7 @@
 #include "wire3d/wireframe_scene.h"
 
 #include "platform/keyboard.h"
-#include "sequencer/tick_clock.h"
+#include "clock/tick_clock.h"
 #include "wire3d/edge_shapes.h"
 #include "wire3d/projection.h"
 #include "wire3d/trail_compositor.h"

@@ -47,6 +47,8 @@ class HostMachine final : public PcMachine {
   bool TakePendingBreak() override;
   void ConsoleOutput(std::string_view cp437) override;
   void ErrorOutput(std::string_view line) override;
+  // The window keeps no timeline of the scenes yet.
+  void MarkScene(std::string_view) override {}
 
  private:
   // Called on the tick thread after each tick's handler.

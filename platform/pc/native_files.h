@@ -1,5 +1,5 @@
 // The host's file system behind the machine's file services: relative paths
-// with backslashes, error codes in the PC's numbering. Both machines use it.
+// with backslashes, error codes in the PC's numbering. Every machine uses it.
 #pragma once
 
 #include <cstdint>

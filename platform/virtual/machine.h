@@ -1,7 +1,13 @@
-// The virtual machine: headless and deterministic. Its clock advances only
-// through delays, idle turns and the adapter's memory cost; computing costs
-// nothing. It records what the display shows at every refresh, and what the
-// program wrote to the console and the error output.
+// The virtual machine: the stepped core, unpaced.
+//
+// Runs on: any host, headless; the tests, demo-capture and display-log.
+// Clock:   the show's own, which moves only at the show's waits and does not
+//          wait for any other clock, so a whole show plays in a fraction of a
+//          second; the same settings and input give the same run, display
+//          for display.
+// Records: what the display shows at every refresh (to observers), the
+//          console's text and the error and warning lines, the files opened.
+// Lacks:   a window, real keys and signals: its input is scheduled in advance.
 #pragma once
 
 #include <functional>
@@ -10,8 +16,8 @@
 
 #include "platform/pc/console_copy.h"
 #include "platform/pc/display_state.h"
-#include "platform/pc/machine.h"
 #include "platform/pc/machine_timing.h"
+#include "platform/pc/stepped_machine.h"
 
 // What an observer is shown: the display at one instant.
 struct DisplayFrame {
@@ -26,26 +32,16 @@ struct ConsoleEvent {
   std::string text;  // code page 437 bytes as written
 };
 
-// A run that passes this much virtual time is taken for a hang and stopped.
-inline constexpr TimeUnits kVirtualHangLimit = 3600 * kUnitsPerSecond;
+// The run passed kHangLimit of the show's time.
 inline constexpr int kHangExitCode = 70;
+inline constexpr TimeUnits kVirtualHangLimit = kHangLimit;
 
-// The time of day that seeds the random generator unless set: noon.
-inline constexpr uint32_t kDefaultTimeOfDay = 12 * 60 * 60 * 100;
-
-class VirtualMachine final : public PcMachine {
+class VirtualMachine final : public SteppedMachine {
  public:
   VirtualMachine();
   ~VirtualMachine() override;
 
   // --- Settings, made before Run -------------------------------------------
-  void SetTimeOfDay(uint32_t hundredths_since_midnight) {
-    time_of_day_ = hundredths_since_midnight;
-  }
-  // The key event `scan_code` happens at `time` (a press code, or a release + 128).
-  void ScheduleKey(TimeUnits time, uint8_t scan_code);
-  // A Ctrl-Break is made pending at `time`.
-  void ScheduleBreak(TimeUnits time);
   // The heap gives no more than `bytes` in all.
   void SetMemoryLimit(size_t bytes) { heap_.SetLimit(bytes); }
   // Called at every display refresh, 70.086 times a virtual second.
@@ -71,11 +67,10 @@ class VirtualMachine final : public PcMachine {
 
   // Plays `program` on this machine and returns its exit code: 0 when it
   // returns, the code of FatalError or of a break otherwise, kHangExitCode
-  // when it passes kVirtualHangLimit. One run per machine.
+  // when it passes kHangLimit. One run per machine.
   int Run(const std::function<void()>& program);
 
   // --- What the run did -----------------------------------------------------
-  TimeUnits Now() const { return now_; }
   const DisplayState& Display() const { return video_.State(); }
   const std::string& ConsoleTranscript() const { return console_; }
   const std::vector<ConsoleEvent>& ConsoleLog() const { return console_log_; }
@@ -86,21 +81,11 @@ class VirtualMachine final : public PcMachine {
   const std::vector<std::string>& OpenedFiles() const { return opened_files_; }
   // The time of each of those opens.
   const std::vector<TimeUnits>& OpenedFileTimes() const { return opened_file_times_; }
-  int64_t Refreshes() const { return refreshes_; }
   int64_t ScreenCopies() const { return screen_copies_; }
-  TickHandler CurrentTickHandler() const { return tick_handler_; }
   size_t HeapBytesInUse() const { return heap_.BytesInUse(); }
   bool Hung() const { return hung_; }
 
   // --- Machine ---------------------------------------------------------------
-  TickHandler InstallTickHandler(TickHandler handler) override;
-  void RestoreTickHandler(TickHandler handler) override;
-  void IdleTurn() override;
-  void DelayMs(uint16_t ms) override;
-  void AdapterCopyCost(uint32_t bytes) override;
-  uint32_t TimeOfDay() override { return time_of_day_; }
-  uint8_t ReadScanCode() override { return scan_code_; }
-  bool TakePendingBreak() override;
   void ConsoleOutput(std::string_view cp437) override;
   void ErrorOutput(std::string_view line) override;
   void ShowWarning(std::string_view line) override;
@@ -109,28 +94,12 @@ class VirtualMachine final : public PcMachine {
   int OpenFile(std::string_view path, int* handle) override;
 
  private:
-  struct TimedEvent {
-    TimeUnits time;
-    std::function<void()> action;
-  };
+  void WaitBegins(TimeUnits until) override;
+  void RefreshPassed() override;
+  void ScreenCopied() override;
+  DisplayFrame FrameNow(int64_t refresh) const { return {refresh, Now(), video_.State()}; }
 
-  // Moves the clock to `target`, delivering every tick, refresh and scripted
-  // event on the way in time order.
-  void AdvanceTo(TimeUnits target);
-  void Schedule(TimeUnits time, std::function<void()> action);
-  DisplayFrame FrameNow(int64_t refresh) const { return {refresh, now_, video_.State()}; }
-
-  TimeUnits now_ = 0;
-  TickSchedule tick_schedule_;
-  int64_t refreshes_ = 0;
   int64_t screen_copies_ = 0;
-  TickHandler tick_handler_ = &BiosTickHandler;
-  std::vector<TimedEvent> events_;  // kept sorted by time, stable
-  size_t next_event_ = 0;
-
-  uint32_t time_of_day_ = kDefaultTimeOfDay;
-  uint8_t scan_code_ = 0;
-  bool break_pending_ = false;
   bool hung_ = false;
   bool ran_ = false;
 

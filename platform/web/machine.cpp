@@ -2,13 +2,10 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/machine_timing.h"
-#include "platform/pc/time_of_day.h"
 #include "platform/web/page.h"
 
 namespace {
@@ -24,8 +21,8 @@ double UnitsToMilliseconds(TimeUnits units) {
 
 WebMachine::WebMachine() : anchor_(emscripten_get_now()) {}
 
-void WebMachine::WaitUntil(TimeUnits target) {
-  const double deadline = anchor_ + UnitsToMilliseconds(target);
+void WebMachine::WaitBegins(TimeUnits until) {
+  const double deadline = anchor_ + UnitsToMilliseconds(until);
   double page_now = emscripten_get_now();
   if (page_now - deadline > kMostBehindMs) anchor_ += page_now - deadline - kMostBehindMs;
   while (page_now < deadline) {
@@ -33,47 +30,6 @@ void WebMachine::WaitUntil(TimeUnits target) {
     emscripten_sleep(static_cast<unsigned>(std::ceil(deadline - page_now)));
     page_now = emscripten_get_now();
   }
-  now_ = target;
-  while (tick_schedule_.Next() <= now_) {
-    ++tick_schedule_.delivered;
-    ++ticks_;
-    handler_();
-  }
-}
-
-TickHandler WebMachine::InstallTickHandler(TickHandler handler) {
-  const TickHandler previous = handler_;
-  handler_ = handler;
-  tick_schedule_.Restart(now_);
-  return previous;
-}
-
-void WebMachine::RestoreTickHandler(TickHandler handler) {
-  handler_ = handler;
-}
-
-void WebMachine::IdleTurn() {
-  if (ticks_ == ticks_at_idle_return_) WaitUntil(tick_schedule_.Next());
-  ticks_at_idle_return_ = ticks_;
-}
-
-void WebMachine::DelayMs(uint16_t ms) {
-  WaitUntil(now_ + ms * kUnitsPerMillisecond);
-}
-
-void WebMachine::AdapterCopyCost(uint32_t bytes) {
-  WaitUntil(now_ + AdapterCopyTime(bytes));
-}
-
-uint32_t WebMachine::TimeOfDay() {
-  if (fixed_time_of_day_) return *fixed_time_of_day_;
-  return TimeOfDayAt(std::chrono::system_clock::now());
-}
-
-bool WebMachine::TakePendingBreak() {
-  const bool pending = break_pending_;
-  break_pending_ = false;
-  return pending;
 }
 
 void WebMachine::ConsoleOutput(std::string_view cp437) {

@@ -2,12 +2,11 @@
 
 #include <emscripten/html5.h>
 
-#include <cstring>
+#include <chrono>
 #include <string_view>
 
 #include "platform/pc/key_scan_codes.h"
 #include "platform/pc/time_of_day.h"
-#include "platform/program_exit.h"
 #include "platform/web/machine.h"
 #include "platform/web/page.h"
 #include "platform/web/page_view.h"
@@ -32,10 +31,6 @@ int OnKey(int type, const EmscriptenKeyboardEvent* key, void* data) {
   return EM_FALSE;
 }
 
-struct ActiveMachineScope {
-  explicit ActiveMachineScope(Machine* machine) { SetActiveMachine(machine); }
-  ~ActiveMachineScope() { SetActiveMachine(nullptr); }
-};
 }  // namespace
 
 int RunOnWebMachine(void (*program)()) {
@@ -44,21 +39,15 @@ int RunOnWebMachine(void (*program)()) {
   static WebMachine machine;
   static PageView view(machine);
   if (const int seed = PageSeed(); seed >= 0 && seed <= static_cast<int>(kLastHundredthOfDay)) {
-    machine.FixTimeOfDay(static_cast<uint32_t>(seed));
+    machine.SetTimeOfDay(static_cast<uint32_t>(seed));
+  } else {
+    machine.SetTimeOfDay(TimeOfDayAt(std::chrono::system_clock::now()));
   }
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &machine, EM_TRUE, &OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &machine, EM_TRUE, &OnKey);
 
-  int code = 0;
-  {
-    ActiveMachineScope active(&machine);
-    PageShowStarted();
-    try {
-      program();
-    } catch (const ProgramExit& exit) {
-      code = exit.code;
-    }
-  }
+  PageShowStarted();
+  const int code = RunOnMachine(machine, program);
   machine.FlushConsoleLine();
   PageShowEnded(code, UnitsToSeconds(machine.Now()));
   return code;

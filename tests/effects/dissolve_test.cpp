@@ -7,7 +7,7 @@
 
 #include "platform/timer.h"
 #include "platform/virtual/machine.h"
-#include "sequencer/tick_clock.h"
+#include "clock/tick_clock.h"
 #include "vga/screen_buffer.h"
 #include "vga/screen_buffers.h"
 #include "vga/video_mode.h"
@@ -52,7 +52,7 @@ DissolveRun PlayDissolve() {
   });
   machine.Run([&] {
     InstallTickHandler(TickHook);
-    SetVideoMode(kGraphicsMode);
+    SetVideoMode(kModeGraphics);
     ObtainScreenBuffers();
     std::copy(run.picture.begin(), run.picture.end(), PictureBuffer);
     std::copy(run.spare.begin(), run.spare.end(), SpareBuffer);

@@ -14,7 +14,7 @@
 #include "platform/random.h"
 #include "platform/timer.h"
 #include "platform/virtual/machine.h"
-#include "sequencer/tick_clock.h"
+#include "clock/tick_clock.h"
 #include "tests/effects/backdrop_fixture.h"
 #include "vga/palette.h"
 #include "vga/screen_buffer.h"
@@ -76,7 +76,7 @@ FireRun PlayFire(uint16_t ticks_at_start, uint32_t time_of_day, bool with_backdr
   });
   run.code = machine.Run([&] {
     InstallTickHandler(TickHook);
-    SetVideoMode(kGraphicsMode);
+    SetVideoMode(kModeGraphics);
     ObtainScreenBuffers();
     std::copy(kPromptScreen.begin(), kPromptScreen.end(), SpareBuffer);
     const Bytes others[] = {Filled(2), Filled(3), Filled(4)};

@@ -14,7 +14,7 @@
 
 #include "platform/timer.h"
 #include "platform/virtual/machine.h"
-#include "sequencer/tick_clock.h"
+#include "clock/tick_clock.h"
 #include "vga/palette.h"
 #include "vga/rom_font_text.h"
 #include "vga/screen_buffer.h"
@@ -127,7 +127,7 @@ const PromptRun& Played() {
   });
   run.code = machine.Run([&] {
     InstallTickHandler(TickHook);
-    SetVideoMode(kGraphicsMode);
+    SetVideoMode(kModeGraphics);
     LoadRomFont();
     ObtainScreenBuffers();
     run.font.assign(RomFont, RomFont + 256 * 8);

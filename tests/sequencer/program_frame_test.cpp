@@ -1,5 +1,5 @@
-// The program frame on the virtual machine: the tick clock, the banner, the
-// way in and out of graphics, and the ends that are not normal.
+// The program frame on the virtual machine: the banner, the way in and out
+// of graphics, and the ends that are not normal.
 #include "sequencer/program_frame.h"
 
 #include <gtest/gtest.h>
@@ -9,39 +9,11 @@
 #include "platform/pc/text_screen.h"
 #include "platform/timer.h"
 #include "platform/virtual/machine.h"
-#include "sequencer/tick_clock.h"
+#include "clock/tick_clock.h"
 #include "tests/sequencer/banner_transcript.h"
 #include "vga/video_mode.h"
 
 namespace {
-TEST(TickClock, WaitForTickWaitsWhileAtTheLimitAndReturnsPastIt) {
-  struct Case {
-    uint16_t start, limit;
-    int ticks_waited;
-  };
-  const Case cases[] = {{19, 20, 2}, {20, 20, 1}, {21, 20, 0}, {500, 20, 0}, {0, 0, 1}};
-  for (const Case& c : cases) {
-    VirtualMachine machine;
-    uint16_t on_return = 0;
-    machine.Run([&] {
-      InstallTickHandler(TickHook);
-      TickCount = c.start;
-      WaitForTick(c.limit);
-      on_return = TickCount;
-    });
-    EXPECT_EQ(machine.Now(), TickInstant(c.ticks_waited)) << c.start << " " << c.limit;
-    EXPECT_EQ(on_return, c.ticks_waited == 0 ? c.start : c.limit + 1);
-  }
-}
-
-TEST(TickClock, TheCountWrapsFrom65535To0) {
-  TickCount = 65535;
-  TickHook();
-  EXPECT_EQ(TickCount, 0);
-  TickHook();
-  EXPECT_EQ(TickCount, 1);
-}
-
 TEST(Banner, PrintsItsSevenLinesByteForByte) {
   VirtualMachine machine;
   machine.Run([] {
@@ -98,11 +70,11 @@ TEST(ProgramFrame, RunsFromEntryToExitAndLeavesTheMachineAsItFoundIt) {
   const int code = machine.Run(RunProgram);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(machine.ConsoleTranscript(), kBannerTranscript + kClosingTranscript);
-  EXPECT_EQ(mode_before_graphics, kTextMode);
+  EXPECT_EQ(mode_before_graphics, kModeText);
   // The banner never ends before the clock reaches 141.
   EXPECT_EQ(graphics_from, TickInstant(141));
   const DisplayState& display = machine.Display();
-  EXPECT_EQ(display.mode, kTextMode);
+  EXPECT_EQ(display.mode, kModeText);
   EXPECT_EQ(TextScreenRow(display.text, 0), "Thanks for watching.");
   for (int row = 1; row < kTextRows; ++row)
     EXPECT_EQ(TextScreenRow(display.text, row), "");
@@ -122,7 +94,7 @@ TEST(ProgramFrame, ABreakDuringTheBannerEndsItAtTheNextWriteWithCode255) {
             "Probing for music-hardware ... \r\n"
             "Looking for Sound Blaster ...^C\r\n");
   EXPECT_EQ(machine.Now(), TickInstant(41));
-  EXPECT_EQ(machine.Display().mode, kTextMode);
+  EXPECT_EQ(machine.Display().mode, kModeText);
 }
 
 TEST(ProgramFrame, AHeapTooSmallForTheBuffersIsRuntimeError203) {

@@ -49,7 +49,7 @@ const Picture& Decoded(const std::string& file) {
   Picture picture;
   VirtualMachine machine;
   machine.Run([&] {
-    SetVideoMode(kGraphicsMode);
+    SetVideoMode(kModeGraphics);
     ObtainScreenBuffers();
     LoadPcx(file, WorkBuffer);
     picture.pixels.assign(WorkBuffer, WorkBuffer + kScreenBytes);
@@ -128,7 +128,7 @@ const ShowRecord& WholeShow() {
     record.refresh_dacs.emplace_back(frame.time, DacOf(frame.state));
   });
   machine.OnModeChange([&](const DisplayFrame& frame) {
-    if (frame.state.mode == kGraphicsMode) {
+    if (frame.state.mode == kModeGraphics) {
       record.text_mode_at = frame.time;
       record.final_screen = BufferCopy(frame.state.video_memory);
       record.final_dac = DacOf(frame.state);

@@ -32,7 +32,7 @@ TEST(CopyBuffer, ACopyToTheScreenTakesTheAdapterTimeAndOthersNone) {
   VirtualMachine machine;
   TimeUnits after_off_screen_copies = -1;
   machine.Run([&] {
-    SetVideoMode(kGraphicsMode);
+    SetVideoMode(kModeGraphics);
     ObtainScreenBuffers();
     CopyBuffer(WorkBuffer, SpareBuffer, kScreenBytes);
     CopyBuffer(VgaScreen, WorkBuffer, kScreenBytes);
@@ -50,7 +50,7 @@ TEST(ScreenBuffers, AreDistinctAndAllZeroAfterSetUp) {
   bool all_zero = false;
   std::vector<uint8_t*> buffers;
   machine.Run([&] {
-    SetVideoMode(kGraphicsMode);
+    SetVideoMode(kModeGraphics);
     ObtainScreenBuffers();
     buffers = {WorkBuffer, TrailBuffer, PictureBuffer, SpareBuffer, VgaScreen};
     all_zero = std::all_of(buffers.begin(), buffers.end(), [](const uint8_t* b) {
@@ -73,7 +73,7 @@ TEST(ScreenBuffers, CopyingTheScreenOutAndBackLeavesItAsItWas) {
   VirtualMachine machine;
   std::vector<uint8_t> before, after;
   machine.Run([&] {
-    SetVideoMode(kGraphicsMode);
+    SetVideoMode(kModeGraphics);
     ObtainScreenBuffers();
     for (int i = 0; i < kScreenBytes; ++i)
       VgaScreen[i] = static_cast<uint8_t>(i * 7 + i / 320);
@@ -90,13 +90,13 @@ TEST(ScreenBuffers, CopyingTheScreenOutAndBackLeavesItAsItWas) {
 TEST(VideoMode, Mode13hStartsBlackWithEveryPixelZero) {
   VirtualMachine machine;
   machine.Run([] {
-    SetVideoMode(kGraphicsMode);
+    SetVideoMode(kModeGraphics);
     VgaScreen[123] = 9;
-    SetVideoMode(kTextMode);
-    SetVideoMode(kGraphicsMode);
+    SetVideoMode(kModeText);
+    SetVideoMode(kModeGraphics);
   });
   const DisplayState& display = machine.Display();
-  EXPECT_EQ(display.mode, kGraphicsMode);
+  EXPECT_EQ(display.mode, kModeGraphics);
   EXPECT_TRUE(std::all_of(display.video_memory, display.video_memory + kScreenBytes,
                           [](uint8_t v) { return v == 0; }));
   EXPECT_EQ(display.dac[0][0] + display.dac[0][1] + display.dac[0][2], 0);

@@ -12,7 +12,7 @@
 #include "platform/pc/machine_timing.h"
 #include "platform/timer.h"
 #include "platform/virtual/machine.h"
-#include "sequencer/tick_clock.h"
+#include "clock/tick_clock.h"
 #include "vga/pcx_loader.h"
 #include "vga/screen_buffer.h"
 #include "vga/video_mode.h"
@@ -45,7 +45,7 @@ TEST(ShowPcxPalette, DividesEachStoredComponentBy4) {
   expected[kPaletteBytes - 1] = 63;
   VirtualMachine machine;
   machine.Run([&] {
-    SetVideoMode(kGraphicsMode);
+    SetVideoMode(kModeGraphics);
     std::memcpy(PcxPalette, stored.data(), kPaletteBytes);
     ShowPcxPalette();
   });
@@ -59,7 +59,7 @@ TEST(SetDacEntry, WritesOneEntryUnscaled) {
   VirtualMachine machine;
   Palette before;
   machine.Run([&] {
-    SetVideoMode(kGraphicsMode);
+    SetVideoMode(kModeGraphics);
     before = DacOf(machine.Display());
     SetDacEntry(254, 255, 0, 0);
     SetDacEntry(3, 10, 20, 30);
@@ -80,7 +80,7 @@ TEST(CapturePalette, ReadsTheDacIntoBothPalettes) {
     stored[i] = static_cast<uint8_t>(i * 37 + i / 3);
   VirtualMachine machine;
   machine.Run([&] {
-    SetVideoMode(kGraphicsMode);
+    SetVideoMode(kModeGraphics);
     std::memcpy(PcxPalette, stored.data(), kPaletteBytes);
     ShowPcxPalette();
     CapturePalette();
@@ -120,7 +120,7 @@ FadeRecord PlayFade(const Palette& colours, bool second_fade) {
   }
   machine.Run([&] {
     InstallTickHandler(TickHook);
-    SetVideoMode(kGraphicsMode);
+    SetVideoMode(kModeGraphics);
     for (int i = 0; i < kPaletteEntries; ++i)
       SetDacEntry(static_cast<uint8_t>(i), colours[3 * i], colours[3 * i + 1], colours[3 * i + 2]);
     CapturePalette();

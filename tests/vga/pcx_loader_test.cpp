@@ -262,7 +262,7 @@ TEST(LoadPcx, ChangesOnlyTheTargetAndThePalette) {
     Bytes target(kScreenBytes, kUntouched);
     Bytes screen_before, screen_after, dac_before, dac_after;
     const int code = machine.Run([&] {
-      SetVideoMode(kGraphicsMode);
+      SetVideoMode(kModeGraphics);
       for (int i = 0; i < kScreenBytes; ++i)
         VgaScreen[i] = static_cast<uint8_t>(i * 3);
       for (int i = 0; i < kPaletteEntries; ++i)

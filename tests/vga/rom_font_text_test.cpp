@@ -13,7 +13,7 @@
 #include "platform/pc/machine_timing.h"
 #include "platform/timer.h"
 #include "platform/virtual/machine.h"
-#include "sequencer/tick_clock.h"
+#include "clock/tick_clock.h"
 #include "vga/screen_buffer.h"
 #include "vga/video_mode.h"
 
@@ -35,7 +35,7 @@ Drawing Draw(const std::function<void(uint8_t*)>& draw) {
   Drawing drawing{Bytes(kScreenBytes, kBackground), {}};
   VirtualMachine machine;
   machine.Run([&] {
-    SetVideoMode(kGraphicsMode);
+    SetVideoMode(kModeGraphics);
     LoadRomFont();
     drawing.font.assign(RomFont, RomFont + 256 * 8);
     draw(drawing.buffer.data());
@@ -203,7 +203,7 @@ TEST(TypeText, AnEmptyTextReturnsAtOnceAndLeavesTheTickCount) {
   uint16_t ticks_after = 0;
   machine.Run([&] {
     InstallTickHandler(TickHook);
-    SetVideoMode(kGraphicsMode);
+    SetVideoMode(kModeGraphics);
     LoadRomFont();
     DelayMs(30);
     TickCount = 1234;
@@ -241,7 +241,7 @@ TEST(TypeText, WrapsAtThe38thCharacterFromColumn24) {
     Bytes font;
     machine.Run([&] {
       InstallTickHandler(TickHook);
-      SetVideoMode(kGraphicsMode);
+      SetVideoMode(kModeGraphics);
       LoadRomFont();
       font.assign(RomFont, RomFont + 256 * 8);
       TypedText = text;
@@ -292,7 +292,7 @@ TEST(TypeText, EachCharacterShowsTwoTicksAfterThePreviousOnesReset) {
   Bytes font;
   machine.Run([&] {
     InstallTickHandler(TickHook);
-    SetVideoMode(kGraphicsMode);
+    SetVideoMode(kModeGraphics);
     LoadRomFont();
     font.assign(RomFont, RomFont + 256 * 8);
     DelayMs(30);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/wire3d/wire3d_fixture.h"
+#include "vga/screen_buffers.h"
 #include "wire3d/draw_line.h"
 #include "wire3d/edge_shapes.h"
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tests/wire3d/wire3d_fixture.h"
+#include "vga/screen_buffers.h"
+#include "vga/video_mode.h"
 #include "wire3d/edge_shapes.h"
 #include "wire3d/projection.h"
 

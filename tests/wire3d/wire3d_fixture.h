@@ -6,12 +6,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/timer.h"
 #include "platform/virtual/machine.h"
-#include "sequencer/tick_clock.h"
+#include "sequencer/program_frame.h"
 #include "vga/screen_buffer.h"
-#include "vga/screen_buffers.h"
-#include "vga/video_mode.h"
 #include "wire3d/edge_shapes.h"
 #include "wire3d/trig_tables.h"
 
@@ -29,19 +26,14 @@ inline void FillBackdrop(uint8_t* picture) {
       picture[PixelOffset(x, y)] = BackdropPixel(x, y);
 }
 
-// Hooks the tick, builds the tables, switches to mode 13h, builds the shapes
-// and obtains the buffers, as the program does, then plays `body` and
-// releases the buffers. Returns the run's exit code.
+// Plays `body` between the program's own start-up of the scenes and its
+// shut-down. Returns the run's exit code.
 inline int RunAfterStartUp(VirtualMachine& machine, const std::function<void()>& body) {
   return machine.Run([&] {
-    InstallTickHandler(TickHook);
-    TickCount = 0;
-    BuildTrigTables();
-    SetVideoMode(kGraphicsMode);
-    InitShapes();
-    ObtainScreenBuffers();
+    StartTickClock();
+    PrepareScenes();
     body();
-    ReleaseScreenBuffers();
+    FinishScenes();
   });
 }
 

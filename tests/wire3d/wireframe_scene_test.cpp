@@ -7,8 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "clock/tick_clock.h"
 #include "platform/keyboard.h"
+#include "platform/timer.h"
 #include "tests/wire3d/wire3d_fixture.h"
+#include "vga/screen_buffers.h"
 #include "wire3d/edge_shapes.h"
 #include "wire3d/projection.h"
 

@@ -1,4 +1,4 @@
-#include "sequencer/tick_clock.h"
+#include "clock/tick_clock.h"
 
 #include "platform/timer.h"
 
