@@ -34,6 +34,28 @@ std::optional<int64_t> ParseWhole(std::string_view text, int64_t low, int64_t hi
   return value;
 }
 
+DecimalProblem ParseDecimal(std::string_view text, int64_t most_whole, DecimalNumber* number) {
+  const size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view decimals =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  const bool digits = (whole.empty() || AllDigits(whole)) &&
+                      (decimals.empty() || AllDigits(decimals)) &&
+                      !(whole.empty() && decimals.empty());
+  if (!digits) return DecimalProblem::kNotANumber;
+  if (decimals.size() > static_cast<size_t>(kMostDecimals)) return DecimalProblem::kTooManyDecimals;
+  DecimalNumber read;
+  if (!whole.empty()) {
+    const auto value = ParseWhole(whole, 0, most_whole);
+    if (!value) return DecimalProblem::kTooLarge;
+    read.whole = *value;
+  }
+  std::from_chars(decimals.data(), decimals.data() + decimals.size(), read.fraction);
+  read.decimals = static_cast<int>(decimals.size());
+  *number = read;
+  return DecimalProblem::kNone;
+}
+
 std::string ParseSeed(std::string_view text, uint32_t* seed) {
   const auto value = ParseWhole(text, 0, kLastHundredthOfDay);
   if (!value) return "is not a whole number from 0 to " + std::to_string(kLastHundredthOfDay);

@@ -1,7 +1,7 @@
 // What the programs' command lines share (demo, demo-capture, display-log,
 // the page's address): the exit code of a command line that cannot be used,
-// the grammar of whole numbers and the seed, and the quoting that keeps a
-// message about an argument on one line.
+// the grammar of whole numbers, of numbers with a fraction and of the seed,
+// and the quoting that keeps a message about an argument on one line.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,25 @@ bool EndsWithNoCase(std::string_view text, std::string_view ending);
 
 // A whole number within [low, high], written in digits only, or nothing.
 std::optional<int64_t> ParseWhole(std::string_view text, int64_t low, int64_t high);
+
+// A number with a fraction, as every option writes one: digits with a point
+// among them, either side of the point left out but not both ("12", "12.5",
+// "12.", ".5"); no sign, no exponent, no spaces. Read exactly, digit by
+// digit: its value is whole + fraction / 10^decimals.
+inline constexpr int kMostDecimals = 9;
+struct DecimalNumber {
+  int64_t whole = 0;
+  int64_t fraction = 0;  // the digits after the point, as a whole number
+  int decimals = 0;      // how many digits follow the point
+};
+enum class DecimalProblem {
+  kNone,
+  kNotANumber,       // not of the form above
+  kTooManyDecimals,  // more than kMostDecimals after the point
+  kTooLarge,         // the digits before the point pass `most_whole`
+};
+// Reads `text` into `*number` when the answer is kNone.
+DecimalProblem ParseDecimal(std::string_view text, int64_t most_whole, DecimalNumber* number);
 
 // The seed of the random generator: the time of day in hundredths of a second
 // since midnight, 0..kLastHundredthOfDay. Returns the problem, or "" when

@@ -1,0 +1,36 @@
+// How every program writes an instant of the show: the capture tool's --shot,
+// --esc-at, --from and --to, the window's --start and the page's ?t=. One
+// grammar, read exactly, and one way to show an instant to a viewer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/pc/machine_timing.h"
+
+// No run lasts longer than an hour (the virtual machine stops one that does
+// as a hang), so no instant lies past it.
+inline constexpr TimeUnits kLatestInstant = 3600 * kUnitsPerSecond;
+
+struct Instant {
+  bool at_end = false;  // "end": which instant that is, the program says
+  TimeUnits time = 0;   // otherwise: this long after the program's start
+};
+
+// Reads an instant written in one of these forms:
+//   "83.5"     seconds, a number with a fraction as ParseDecimal reads it
+//              ("83", "83.", ".5" too);
+//   "1:23.5"   minutes, a colon and two digits of seconds 00..59, with an
+//              optional fraction ("1:23", "0:05.25", "1:23.");
+//   "1m23.5s"  minutes with "m", seconds with "s", either left out ("1m",
+//              "23.5s", "1m05s"); after minutes the seconds stay below 60;
+//   "end".
+// At most nine decimals, read exactly and rounded down to the time unit;
+// at most kLatestInstant. Returns "" when `*instant` was set, or the problem
+// in words that follow the text ("is negative", "is past the one-hour
+// limit ...").
+std::string ParseInstant(std::string_view text, Instant* instant);
+
+// The instant as a viewer's display shows it, "m:ss.s" with the tenths
+// rounded down: "0:00.0", "1:23.5", "60:00.0".
+std::string InstantText(TimeUnits time);

@@ -1,0 +1,58 @@
+// The grammar of numbers with a fraction that every option shares.
+#include "platform/pc/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+TEST(CommandLine, ANumberWithAFractionIsReadDigitByDigit) {
+  struct Case {
+    const char* text;
+    int64_t whole, fraction;
+    int decimals;
+  };
+  const Case cases[] = {
+      {"12", 12, 0, 0},
+      {"12.5", 12, 5, 1},
+      {"12.", 12, 0, 0},
+      {".5", 0, 5, 1},
+      {"007.250", 7, 250, 3},
+      {"0.000000001", 0, 1, 9},
+      {"1000.999999999", 1000, 999999999, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    DecimalNumber number{-1, -1, -1};
+    ASSERT_EQ(ParseDecimal(c.text, 1000, &number), DecimalProblem::kNone);
+    EXPECT_EQ(number.whole, c.whole);
+    EXPECT_EQ(number.fraction, c.fraction);
+    EXPECT_EQ(number.decimals, c.decimals);
+  }
+}
+
+TEST(CommandLine, WhatIsNoNumberWithAFractionIsRefusedWithItsReason) {
+  struct Case {
+    const char* text;
+    DecimalProblem problem;
+  };
+  const Case cases[] = {
+      {"", DecimalProblem::kNotANumber},
+      {".", DecimalProblem::kNotANumber},
+      {"1.2.3", DecimalProblem::kNotANumber},
+      {"-1", DecimalProblem::kNotANumber},
+      {"+1", DecimalProblem::kNotANumber},
+      {"1e3", DecimalProblem::kNotANumber},
+      {" 1", DecimalProblem::kNotANumber},
+      {"1,5", DecimalProblem::kNotANumber},
+      {"1.1234567890", DecimalProblem::kTooManyDecimals},
+      {"1001", DecimalProblem::kTooLarge},
+      {"1001.5", DecimalProblem::kTooLarge},
+      {"99999999999999999999", DecimalProblem::kTooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    DecimalNumber number{-1, -1, -1};
+    EXPECT_EQ(ParseDecimal(c.text, 1000, &number), c.problem);
+    EXPECT_EQ(number.whole, -1) << "left as it was";
+  }
+}
+}  // namespace

@@ -1,0 +1,140 @@
+// Instants as every program's command line writes them, and as a viewer's
+// display shows them.
+#include "platform/pc/instant_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+// seconds_numerator / seconds_denominator seconds in time units, rounded
+// down, worked out in wide integers apart from the parser's own steps.
+TimeUnits Exact(int64_t seconds_numerator, int64_t seconds_denominator) {
+  const __int128 units = static_cast<__int128>(seconds_numerator) * kUnitsPerSecond;
+  return static_cast<TimeUnits>(units / seconds_denominator);
+}
+
+TEST(InstantText, EveryFormIsReadExactlyAndRoundedDownToTheUnit) {
+  struct Case {
+    const char* text;
+    int64_t numerator, denominator;  // the seconds meant
+  };
+  const Case cases[] = {
+      {"0", 0, 1},
+      {"83.5", 835, 10},
+      {"12.", 12, 1},
+      {".5", 1, 2},
+      {"007.250", 29, 4},
+      {"0.000000001", 1, 1000000000},
+      {"1.999999999", 1999999999, 1000000000},
+      {"3599.999999999", 3599999999999, 1000000000},
+      {"3600", 3600, 1},
+      {"1:23.5", 835, 10},
+      {"1:23", 83, 1},
+      {"1:23.", 83, 1},
+      {"0:05.25", 21, 4},
+      {"00:00", 0, 1},
+      {"59:59.999999999", 3599999999999, 1000000000},
+      {"60:00", 3600, 1},
+      {"1m23.5s", 835, 10},
+      {"1m", 60, 1},
+      {"23.5s", 235, 10},
+      {"1m05s", 65, 1},
+      {"1m5s", 65, 1},
+      {"1m.5s", 121, 2},
+      {"90s", 90, 1},
+      {"60m", 3600, 1},
+      {"3600s", 3600, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Instant instant{true, -1};
+    ASSERT_EQ(ParseInstant(c.text, &instant), "");
+    EXPECT_FALSE(instant.at_end);
+    EXPECT_EQ(instant.time, Exact(c.numerator, c.denominator));
+  }
+  Instant end;
+  ASSERT_EQ(ParseInstant("end", &end), "");
+  EXPECT_TRUE(end.at_end);
+}
+
+TEST(InstantText, WhatIsNoInstantIsRefusedWithItsReason) {
+  struct Case {
+    const char* text;
+    const char* reason;  // a part of the problem's words
+  };
+  const Case cases[] = {
+      {"", "not a time"},
+      {".", "not a time"},
+      {"soon", "not a time"},
+      {"1e3", "not a time"},
+      {"12.5.3", "not a time"},
+      {"+1", "not a time"},
+      {" 1", "not a time"},
+      {"1 ", "not a time"},
+      {"0x10", "not a time"},
+      {"END", "not a time"},
+      {"ends", "not a time"},
+      {"1:5", "not a time"},
+      {"1:60", "not a time"},
+      {"1:23:45", "not a time"},
+      {":23", "not a time"},
+      {"1:", "not a time"},
+      {"1:.5", "not a time"},
+      {"1:ab", "not a time"},
+      {"1m60s", "not a time"},
+      {"1m23", "not a time"},
+      {"m", "not a time"},
+      {"s", "not a time"},
+      {"1ms", "not a time"},
+      {"5s1m", "not a time"},
+      {"1m-5s", "not a time"},
+      {"1.5m", "not a time"},
+      {"-1", "negative"},
+      {"-0.5", "negative"},
+      {"-1:00", "negative"},
+      {"1.1234567890", "nine decimals"},
+      {"1:23.1234567890", "nine decimals"},
+      {"3601", "one-hour limit"},
+      {"3600.000000001", "one-hour limit"},
+      {"60:00.1", "one-hour limit"},
+      {"61:00", "one-hour limit"},
+      {"61m", "one-hour limit"},
+      {"3601s", "one-hour limit"},
+      {"60m0.5s", "one-hour limit"},
+      {"99999999999999", "one-hour limit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Instant instant{false, 12345};
+    const std::string problem = ParseInstant(c.text, &instant);
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+    EXPECT_EQ(instant.time, 12345) << "left as it was";
+  }
+}
+
+TEST(InstantText, TheViewersTextIsMinutesSecondsAndTenthsRoundedDown) {
+  struct Case {
+    TimeUnits time;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0:00.0"},
+      {Exact(835, 10), "1:23.5"},
+      {Exact(835, 10) - 1, "1:23.4"},
+      {Exact(5999, 100), "0:59.9"},
+      {Exact(60, 1), "1:00.0"},
+      {Exact(1705395, 10000), "2:50.5"},
+      {kLatestInstant, "60:00.0"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(InstantText(c.time), c.text) << c.time;
+  // What the display shows reads back as an instant at most a tenth earlier.
+  for (TimeUnits time : {Exact(1, 3), Exact(2999, 7), Exact(3599, 1)}) {
+    Instant instant;
+    ASSERT_EQ(ParseInstant(InstantText(time), &instant), "") << InstantText(time);
+    EXPECT_LE(instant.time, time);
+    EXPECT_GT(instant.time, time - kUnitsPerSecond / 10);
+  }
+}
+}  // namespace
