@@ -3,10 +3,11 @@
 #include <optional>
 #include <string_view>
 
+#include "clock/tick_clock.h"
 #include "platform/console.h"
+#include "platform/scene_marks.h"
 #include "platform/timer.h"
 #include "sequencer/scene_script.h"
-#include "clock/tick_clock.h"
 #include "vga/rom_font_text.h"
 #include "vga/screen_buffers.h"
 #include "vga/video_mode.h"
@@ -76,6 +77,7 @@ void FinishScenes() {
 void RunProgram() {
   PrepareConsole();
   StartTickClock();
+  MarkScene("banner");
   PrintBanner();
   PrepareScenes();
   RunSceneScript();

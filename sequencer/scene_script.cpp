@@ -6,6 +6,7 @@
 #include "effects/dissolve.h"
 #include "effects/fire_scene.h"
 #include "effects/prompt_scene.h"
+#include "platform/scene_marks.h"
 #include "platform/timer.h"
 #include "vga/copy_buffer.h"
 #include "vga/palette.h"
@@ -40,6 +41,7 @@ void FadeOut() {
 }  // namespace
 
 void RunSceneScript() {
+  MarkScene("titles");
   // The opener's pixels reach the screen while the adapter's default palette
   // is still in the DAC; its own colours follow at once.
   LoadPcx(kOpenerPicture, PictureBuffer);
@@ -58,18 +60,23 @@ void RunSceneScript() {
   // backdrop's colours until the wireframe's first frame.
   LoadPcx(kBackdropPicture, PictureBuffer);
   ShowPcxPalette();
+  MarkScene("wireframe");
   RunWireframeScene();
   FadeOut();
 
+  MarkScene("slideshow");
   for (std::string_view slide : kSlidePictures) {
     LoadPcx(slide, PictureBuffer);
     ShowPcxPalette();
     Dissolve();
   }
+  MarkScene("prompt");
   RunPromptScene();
+  MarkScene("fire");
   RunFireScene();
   FadeOut();
 
+  MarkScene("credits");
   ClearBuffer(WorkBuffer);
   ClearBuffer(TrailBuffer);
   ClearBuffer(PictureBuffer);
@@ -90,5 +97,7 @@ void RunSceneScript() {
   for (const CreditsLine& line : kCreditsText) {
     DrawTextSpaced(kCreditsX, line.y, kCreditsColour, line.text, VgaScreen);
   }
+  // The closing picture is on view from here, where a viewer's End key goes.
+  MarkScene("credits");
   DelayMs(kCreditsHoldMs);
 }

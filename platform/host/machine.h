@@ -1,75 +1,39 @@
-// The host machine's services, as the show's thread takes them: the real
-// clock, the terminal and the window's keyboard. Every wait of the show (a
-// delay, an idle turn, the adapter's memory cost) sleeps on a condition
-// variable and first hands the window a copy of the display.
+// The host machine: the stepped core, paced by the host's clock.
+//
+// Runs on: a desktop, the show on a thread of its own beside the window's
+//          (SDL2), one core for each run that the HostPlayer plays.
+// Clock:   the show's own, as on the virtual machine; the player holds each
+//          wait until the viewer's clock (the host's monotonic clock, paused
+//          or sped up by the viewer) reaches its end. There is no timer
+//          thread: ticks are delivered at the waits, at their instants.
+// Input:   the window's keys; Ctrl+C or Ctrl+Break in the window and SIGINT
+//          in the terminal make a break pending.
+// Output:  the window (the display handed to it at every wait), the console's
+//          copy on standard output, errors and warnings on standard error.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 
-#include "platform/host/clock.h"
-#include "platform/host/display_handoff.h"
-#include "platform/pc/console_copy.h"
-#include "platform/pc/machine.h"
+#include "platform/host/player.h"
+#include "platform/pc/stepped_machine.h"
 
-// The exit code of a run ended by closing the window, the code of a break.
-inline constexpr int kWindowClosedExitCode = 255;
-
-class HostMachine final : public PcMachine {
+class HostMachine final : public SteppedMachine {
  public:
-  // Starts the timer ticks (with a handler that does nothing) at once.
-  explicit HostMachine(DisplayHandoff& handoff);
-  ~HostMachine() override;
+  explicit HostMachine(HostPlayer& player) : player_(player) {}
 
-  // --- Called from the window's thread ---------------------------------------
-  // A key event in the window: a PC scan code, press or release.
-  void KeyEvent(uint8_t scan_code) { scan_code_.store(scan_code); }
-  // Ends the show: its wait in progress, or its next one, ends the program
-  // with kWindowClosedExitCode.
-  void Stop();
-  // Writes UTF-8 text on standard output, where the console's copy goes,
-  // after the show's thread has stopped.
-  void WriteToTerminal(std::string_view utf8) { console_copy_.WriteUtf8(utf8); }
+  // What the display shows now: while the show waits, what it left there.
+  const DisplayState& Display() const { return video_.State(); }
 
-  // --- Called on the show's thread --------------------------------------------
-  // Offers the window a copy of the display.
-  void HandOffDisplay() { handoff_.Offer(video_.State()); }
-
-  TickHandler InstallTickHandler(TickHandler handler) override;
-  void RestoreTickHandler(TickHandler handler) override;
-  void IdleTurn() override;
-  void DelayMs(uint16_t ms) override;
-  void AdapterCopyCost(uint32_t bytes) override;
-  uint32_t TimeOfDay() override;
-  uint8_t ReadScanCode() override { return scan_code_.load(); }
+  // A break made in the window or the terminal is taken when the show asks
+  // for one, and goes into the run's key log at that instant.
   bool TakePendingBreak() override;
   void ConsoleOutput(std::string_view cp437) override;
   void ErrorOutput(std::string_view line) override;
-  // The window keeps no timeline of the scenes yet.
-  void MarkScene(std::string_view) override {}
 
  private:
-  // Called on the tick thread after each tick's handler.
-  void AfterTick();
-  // Sleeps until `deadline` or a stop; a stop ends the program.
-  void SleepUntil(HostClock::time_point deadline);
+  void WaitBegins(TimeUnits until) override { player_.Pace(*this, until); }
+  void ShowWarning(std::string_view line) override { player_.ShowWarning(line); }
 
-  DisplayHandoff& handoff_;
-  std::atomic<uint8_t> scan_code_{0};
-  ConsoleCopy console_copy_;  // written by the show's thread while it runs
-
-  std::mutex mutex_;
-  std::condition_variable woken_;
-  uint64_t ticks_ = 0;                 // every tick since the machine started
-  uint64_t ticks_at_idle_return_ = 0;  // ticks_ when the last idle turn returned
-  bool idle_waiting_ = false;
-  bool stopping_ = false;
-
-  // When the adapter has taken in the last copy: a copy right after another
-  // waits from there, so sleep overshoots never add up over a run of copies.
-  HostClock::time_point adapter_busy_until_{};
-
-  TickSource tick_source_;  // last: its thread calls AfterTick from the start
+  HostPlayer& player_;
+  int64_t console_writes_ = 0;
 };

@@ -13,14 +13,20 @@ void NoteWakeUp(WindowEvents& events, DisplayHandoff& handoff) {
 LoopEnd RunPresentLoop(PresentWindow& window, DisplayHandoff& handoff, DisplayState& shown) {
   uint64_t shown_serial = 0;
   WindowEvents events;
-  window.Present(shown, true);
+  std::string shown_line;
+  window.Present(shown, true, shown_line);
   HostClock::time_point next_present = HostClock::now();
   for (;;) {
     // With something to present, sleep until a present is allowed; with
-    // nothing, until an event (the next offer's wake-up among them) comes.
+    // nothing, until an event (the next offer's wake-up among them) comes,
+    // or the viewer's line changes.
     std::optional<HostClock::duration> timeout;
-    if (events.redraw || handoff.HasNewer(shown_serial)) {
-      timeout = std::max(next_present - HostClock::now(), HostClock::duration::zero());
+    const HostClock::time_point before = HostClock::now();
+    const bool line_changed = window.ViewerLine(before) != shown_line;
+    if (events.redraw || line_changed || handoff.HasNewer(shown_serial)) {
+      timeout = std::max(next_present - before, HostClock::duration::zero());
+    } else if (const auto line_changes = window.ViewerLineChangesAt(before)) {
+      timeout = std::max(*line_changes - before, HostClock::duration::zero());
     }
     window.WaitForEvents(timeout, &events);
     NoteWakeUp(events, handoff);
@@ -29,12 +35,14 @@ LoopEnd RunPresentLoop(PresentWindow& window, DisplayHandoff& handoff, DisplaySt
     const HostClock::time_point now = HostClock::now();
     if (now < next_present) continue;
     const bool changed = handoff.TakeNewer(shown, &shown_serial);
-    if (!changed && !events.redraw) continue;
+    const std::string line = window.ViewerLine(now);
+    if (!changed && !events.redraw && line == shown_line) continue;
     // A resize that came with the new copy is taken in before it is drawn.
     window.TakeQueuedEvents(&events);
     NoteWakeUp(events, handoff);
     if (events.closed) return LoopEnd::kClosed;
-    window.Present(shown, changed || events.remade);
+    window.Present(shown, changed || events.remade, line);
+    shown_line = line;
     events.redraw = events.remade = false;
     // Once per refresh of the host's display at most; with vsync the
     // present itself has already waited for it.

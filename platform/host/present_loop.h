@@ -6,6 +6,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/host/clock.h"
 #include "platform/host/display_handoff.h"
@@ -29,8 +31,15 @@ class PresentWindow {
   virtual void WaitForEvents(std::optional<HostClock::duration> timeout, WindowEvents* events) = 0;
   // Takes every queued event into `events` without waiting.
   virtual void TakeQueuedEvents(WindowEvents* events) = 0;
-  // Shows `state`, drawn anew when `changed`.
-  virtual void Present(const DisplayState& state, bool changed) = 0;
+  // Shows `state`, drawn anew when `changed`, with the viewer's line over
+  // the bottom of the picture unless it is "".
+  virtual void Present(const DisplayState& state, bool changed, std::string_view viewer_line) = 0;
+  // The viewer's line at `now` ("" while hidden), and when it next changes
+  // by itself (nothing when it stays as it is).
+  virtual std::string ViewerLine(HostClock::time_point) { return ""; }
+  virtual std::optional<HostClock::time_point> ViewerLineChangesAt(HostClock::time_point) {
+    return std::nullopt;
+  }
   // One refresh of the display the window is on.
   virtual HostClock::duration RefreshPeriod() const = 0;
 };

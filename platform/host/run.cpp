@@ -10,14 +10,15 @@
 #include "platform/host/display_handoff.h"
 #include "platform/host/keys.h"
 #include "platform/host/library_leaks.h"
-#include "platform/host/machine.h"
+#include "platform/host/player.h"
 #include "platform/host/present_loop.h"
 #include "platform/host/run.h"
 #include "platform/host/terminal_break.h"
 #include "platform/host/window.h"
 #include "platform/host/x11_errors.h"
+#include "platform/pc/time_of_day.h"
 #include "platform/pc/video_hardware.h"
-#include "platform/program_exit.h"
+#include "platform/pc/viewer_commands.h"
 
 namespace {
 // How long a closed window waits for the show to reach its next wait before
@@ -29,6 +30,7 @@ constexpr auto kStopGrace = std::chrono::seconds(2);
 Uint32 wake_up_event = 0;
 Uint32 show_ended_event = 0;
 Uint32 quit_now_event = 0;
+Uint32 viewer_line_event = 0;
 
 void PostEvent(Uint32 type) {
   SDL_Event event{};
@@ -44,17 +46,17 @@ void PostQuitNow() {
   PostEvent(quit_now_event);
 }
 
+// The loop reads the viewer's line anew whenever it wakes.
+void PostViewerLineChanged() {
+  PostEvent(viewer_line_event);
+}
+
 // The show's thread and how it ended.
 class ShowThread {
  public:
-  explicit ShowThread(void (*program)()) {
-    thread_ = std::thread([this, program] {
-      int code = 0;
-      try {
-        program();
-      } catch (const ProgramExit& exit) {
-        code = exit.code;
-      }
+  ShowThread(HostPlayer& player, void (*program)()) {
+    thread_ = std::thread([this, &player, program] {
+      const int code = player.Play(program);
       {
         std::lock_guard lock(mutex_);
         code_ = code;
@@ -91,11 +93,6 @@ class ShowThread {
   std::thread thread_;
 };
 
-struct ActiveMachineScope {
-  explicit ActiveMachineScope(Machine* machine) { SetActiveMachine(machine); }
-  ~ActiveMachineScope() { SetActiveMachine(nullptr); }
-};
-
 bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
   if (key.repeat) return false;
   return key.keysym.scancode == SDL_SCANCODE_F11 ||
@@ -108,11 +105,18 @@ bool IsBreak(const SDL_KeyboardEvent& key) {
          key.keysym.sym == SDLK_CANCEL;
 }
 
+// The viewer's command of a key event, if it is one of the viewer's keys.
+std::optional<ViewerCommand> ViewerCommandOf(const SDL_KeyboardEvent& key) {
+  if ((key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return std::nullopt;
+  return ViewerCommandOfKey(KeyName(key.keysym.sym), (key.keysym.mod & KMOD_SHIFT) != 0);
+}
+
 // The host's window as the present loop drives it: SDL's event queue, where
-// keys go to the machine, and the window's presents.
+// the viewer's keys go to the player and the others to the show, and the
+// window's presents.
 class SdlPresentWindow final : public PresentWindow {
  public:
-  SdlPresentWindow(HostWindow& window, HostMachine& machine) : window_(window), machine_(machine) {}
+  SdlPresentWindow(HostWindow& window, HostPlayer& player) : window_(window), player_(player) {}
 
   void WaitForEvents(std::optional<HostClock::duration> timeout, WindowEvents* events) override {
     int milliseconds = -1;
@@ -129,8 +133,12 @@ class SdlPresentWindow final : public PresentWindow {
     while (SDL_PollEvent(&event) != 0)
       Handle(event, events);
   }
-  void Present(const DisplayState& state, bool changed) override {
-    window_.Present(state, changed);
+  void Present(const DisplayState& state, bool changed, std::string_view viewer_line) override {
+    window_.Present(state, changed, viewer_line);
+  }
+  std::string ViewerLine(HostClock::time_point now) override { return player_.ViewerLine(now); }
+  std::optional<HostClock::time_point> ViewerLineChangesAt(HostClock::time_point now) override {
+    return player_.ViewerLineChangesAt(now);
   }
   HostClock::duration RefreshPeriod() const override { return window_.RefreshPeriod(); }
 
@@ -144,6 +152,7 @@ class SdlPresentWindow final : public PresentWindow {
       events->show_ended = true;
       return;
     }
+    if (event.type == viewer_line_event) return;
     if (event.type == quit_now_event) {
       events->closed = true;
       return;
@@ -171,8 +180,12 @@ class SdlPresentWindow final : public PresentWindow {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const bool press = event.type == SDL_KEYDOWN;
+        if (const std::optional<ViewerCommand> command = ViewerCommandOf(event.key)) {
+          if (press) player_.Command(*command);
+          break;  // the viewer's keys never reach the show
+        }
         if (const uint8_t code = PcScanCode(event.key.keysym.scancode, press)) {
-          machine_.KeyEvent(code);
+          player_.KeyEvent(code);
         }
         if (press && IsFullscreenToggle(event.key)) window_.ToggleFullscreen();
         // A second break ends the program at once, as in the terminal.
@@ -185,7 +198,7 @@ class SdlPresentWindow final : public PresentWindow {
   }
 
   HostWindow& window_;
-  HostMachine& machine_;
+  HostPlayer& player_;
 };
 
 // One line in a user's words, SDL's own reason at its end.
@@ -199,12 +212,12 @@ void PrintNoWindow(HostWindow::Failure failure, const std::string& why) {
                what, why.c_str());
 }
 
-void PrintClosedByUser(HostMachine& machine) {
-  machine.WriteToTerminal("^C\n");
+void PrintClosedByUser(HostPlayer& player) {
+  player.WriteToTerminal("^C\n");
 }
 }  // namespace
 
-int RunOnHostMachine(void (*program)()) {
+int RunOnHostMachine(void (*program)(), const HostRunSettings& settings) {
   IgnoreLibraryLeaks window_thread_libraries;
   LateWakeUpErrorsIgnored late_wake_ups;  // outlives the window and SDL's video
   HostWindow::Failure failure = HostWindow::Failure::kNoWindow;
@@ -214,17 +227,19 @@ int RunOnHostMachine(void (*program)()) {
     PrintNoWindow(failure, why);
     return 1;
   }
-  wake_up_event = SDL_RegisterEvents(3);
+  wake_up_event = SDL_RegisterEvents(4);
   if (wake_up_event == static_cast<Uint32>(-1)) wake_up_event = SDL_USEREVENT;
   show_ended_event = wake_up_event + 1;
   quit_now_event = wake_up_event + 2;
+  viewer_line_event = wake_up_event + 3;
 
   TerminalBreakCatcher terminal_break(&PostQuitNow);
   DisplayHandoff handoff(&PostWakeUp);
-  HostMachine machine(handoff);
-  ActiveMachineScope active(&machine);
-  ShowThread show(program);
-  SdlPresentWindow presented(*window, machine);
+  const uint32_t seed = settings.seed.value_or(TimeOfDayAt(std::chrono::system_clock::now()));
+  HostPlayer player(handoff, &PostViewerLineChanged,
+                    {seed, settings.start, settings.start_at_closing_picture});
+  ShowThread show(player, program);
+  SdlPresentWindow presented(*window, player);
   // Until the show hands it a view, the window shows what the display shows
   // when the machine starts: a blank text screen.
   auto shown = std::make_unique<DisplayState>();
@@ -234,14 +249,14 @@ int RunOnHostMachine(void (*program)()) {
     show.Join();
     return show.Code();
   }
-  machine.Stop();
+  player.Stop();
   if (!show.Join(kStopGrace)) {
     // The show is busy and will not reach a wait soon: the process ends
     // without it, as closing the window promises.
     window.reset();
-    PrintClosedByUser(machine);
+    PrintClosedByUser(player);
     std::_Exit(kWindowClosedExitCode);
   }
-  PrintClosedByUser(machine);
+  PrintClosedByUser(player);
   return kWindowClosedExitCode;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/pc/display_render.h"
+#include "platform/pc/viewer_line_render.h"
 
 namespace {
 constexpr int kAssumedRefreshRate = 60;  // Hz, when the display does not say
@@ -148,12 +149,15 @@ bool HostWindow::MakeTextures() {
 }
 
 void HostWindow::DestroyTextures() {
-  for (SDL_Texture** texture : {&text_picture_, &graphics_picture_, &enlarged_, &framed_}) {
+  for (SDL_Texture** texture :
+       {&text_picture_, &graphics_picture_, &enlarged_, &framed_, &viewer_line_}) {
     if (*texture != nullptr) SDL_DestroyTexture(*texture);
     *texture = nullptr;
   }
   enlarged_width_ = enlarged_height_ = 0;
   framed_width_ = framed_height_ = 0;
+  viewer_line_width_ = viewer_line_height_ = 0;
+  viewer_line_text_.clear();
 }
 
 void HostWindow::RemakeTextures() {
@@ -195,15 +199,44 @@ void HostWindow::PresentScaledOnProcessor(const DisplayState& state, bool change
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, framed_, nullptr, &frame);
+}
+
+void HostWindow::FinishPresent(const SDL_Rect& frame, std::string_view viewer_line) {
+  if (!viewer_line.empty()) {
+    const int scale = ViewerLineScale(frame.h);
+    if (viewer_line_ == nullptr || viewer_line != viewer_line_text_ ||
+        frame.w != viewer_line_width_) {
+      const RgbaImage band = RenderViewerLine(viewer_line, frame.w, scale);
+      if (viewer_line_ == nullptr || band.width != viewer_line_width_ ||
+          band.height != viewer_line_height_) {
+        if (viewer_line_ != nullptr) SDL_DestroyTexture(viewer_line_);
+        viewer_line_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                         SDL_TEXTUREACCESS_STREAMING, band.width, band.height);
+        if (viewer_line_ != nullptr) SDL_SetTextureBlendMode(viewer_line_, SDL_BLENDMODE_BLEND);
+        viewer_line_width_ = band.width;
+        viewer_line_height_ = band.height;
+      }
+      if (viewer_line_ != nullptr)
+        SDL_UpdateTexture(viewer_line_, nullptr, band.pixels.data(), band.width * 4);
+      viewer_line_text_ = viewer_line;
+    }
+    if (viewer_line_ != nullptr) {
+      const SDL_Rect at{frame.x, frame.y + frame.h - viewer_line_height_, viewer_line_width_,
+                        viewer_line_height_};
+      SDL_RenderCopy(renderer_, viewer_line_, nullptr, &at);
+    }
+  }
   SDL_RenderPresent(renderer_);
 }
 
-void HostWindow::Present(const DisplayState& state, bool changed) {
+void HostWindow::Present(const DisplayState& state, bool changed, std::string_view viewer_line) {
   if (software_) {
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
     if (output_width <= 0 || output_height <= 0) return;  // minimised
-    PresentScaledOnProcessor(state, changed, FrameRect(output_width, output_height));
+    const SDL_Rect frame = FrameRect(output_width, output_height);
+    PresentScaledOnProcessor(state, changed, frame);
+    FinishPresent(frame, viewer_line);
     return;
   }
   const bool graphics = state.mode == kModeGraphics;
@@ -239,7 +272,7 @@ void HostWindow::Present(const DisplayState& state, bool changed) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, enlarged, nullptr, &frame);
-  SDL_RenderPresent(renderer_);
+  FinishPresent(frame, viewer_line);
 }
 
 void HostWindow::ToggleFullscreen() {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/host/clock.h"
 #include "platform/pc/display_render.h"
@@ -30,7 +31,8 @@ class HostWindow {
 
   // Shows `state`; its picture is drawn anew when `changed`, else the one
   // drawn last for its mode is shown again (after a resize, for instance).
-  void Present(const DisplayState& state, bool changed);
+  // The viewer's line, unless "", is drawn over the bottom of the picture.
+  void Present(const DisplayState& state, bool changed, std::string_view viewer_line);
   // After the graphics device was lost: makes every texture anew. The next
   // Present must be with `changed`.
   void RemakeTextures();
@@ -46,6 +48,8 @@ class HostWindow {
   void DestroyTextures();
   SDL_Texture* EnlargedTexture(int width, int height);
   void PresentScaledOnProcessor(const DisplayState& state, bool changed, const SDL_Rect& frame);
+  // Draws the viewer's line over the bottom of `frame`, then shows what was drawn.
+  void FinishPresent(const SDL_Rect& frame, std::string_view viewer_line);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -60,4 +64,7 @@ class HostWindow {
   AspectScaler scaler_;
   SDL_Texture* framed_ = nullptr;  // the picture scaled to the frame
   int framed_width_ = 0, framed_height_ = 0;
+  SDL_Texture* viewer_line_ = nullptr;  // the viewer's line as drawn last
+  std::string viewer_line_text_;
+  int viewer_line_width_ = 0, viewer_line_height_ = 0;
 };

@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "machine_fixture.h"
-#include "platform/host/clock.h"
 #include "platform/host/run.h"
 #include "platform/machine.h"
 #include "platform/pc/machine_timing.h"
@@ -13,27 +12,6 @@
 #include "platform/video.h"
 
 namespace {
-TEST(HostDuration, ConvertsExactUnitsToTheHostClockRoundedDown) {
-  struct Case {
-    TimeUnits units;
-    int64_t nanoseconds;
-  };
-  const Case cases[] = {
-      {0, 0},
-      {kUnitsPerMillisecond, 1000000},
-      {kTickPeriod, 54925401},              // 65536 / 1193182 s
-      {kRefreshPeriod, 14268123},           // 800 * 449 / 25175000 s
-      {TickInstant(65536), 3599591090043},  // the 16-bit tick count's whole round
-      {3600 * kUnitsPerSecond, 3600000000000},
-      {24 * 3600 * kUnitsPerSecond + 1, 86400000000000},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(std::chrono::duration_cast<std::chrono::nanoseconds>(HostDuration(c.units)).count(),
-              c.nanoseconds)
-        << c.units;
-  }
-}
-
 // --- The clock ----------------------------------------------------------------
 
 std::vector<int> ticks_at_idle_returns;
@@ -89,6 +67,8 @@ TEST_F(HostMachineTest, AnIdleTurnAfterTicksHaveComeReturnsWithoutWaitingForAnot
 // --- Waiting ----------------------------------------------------------------------
 
 using Milliseconds = std::chrono::duration<double, std::milli>;
+// Far more than the show's computing between two waits here takes.
+constexpr double kComputingAllowanceMs = 2;
 struct WaitMeasure {
   double wall_ms;
   double processor_ms;  // of the whole process, all its threads
@@ -143,7 +123,10 @@ TEST_F(HostMachineTest, WaitsLastTheirLengthAndBurnNoProcessor) {
   const double at_least_ms[] = {1000, 70 * UnitsToSeconds(kRefreshPeriod) * 1000,
                                 18 * UnitsToSeconds(kTickPeriod) * 1000};
   for (size_t i = 0; i < waits.size(); ++i) {
-    EXPECT_GE(waits[i].wall_ms, at_least_ms[i]) << "wait " << i;
+    // Waits end at their instants on the show's clock, which the host's clock
+    // paces: one that began a little late, after the show's computing,
+    // ends on time all the same, so it may last that much less.
+    EXPECT_GE(waits[i].wall_ms, at_least_ms[i] - kComputingAllowanceMs) << "wait " << i;
     // A wait that spun would use about as much processor time as it lasts.
     EXPECT_LT(waits[i].processor_ms, 0.03 * waits[i].wall_ms) << "wait " << i;
   }

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include "platform/host/terminal_break.h"
 #include "tests/support/build_directory.h"
 #include "tests/support/child_process.h"
-#include "platform/host/terminal_break.h"
 #include "x_display.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The window's keys as the show's thread reads them, with the host machine in
-// this test's own process.
+// this test's own process. (The viewer's keys, Space and the arrows among
+// them, never reach the show; the real program's tests press those.)
 #include <X11/keysym.h>
 
 #include <condition_variable>
@@ -47,10 +48,10 @@ TEST_F(HostMachineTest, ReadScanCodeGivesTheLastKeyEventAsAPcScanCode) {
   };
   const KeyEvent events[] = {
       {XK_Escape, true, 1},        {XK_Escape, false, 129},   {XK_a, true, 0x1E},
-      {XK_Escape, true, 1},        {XK_a, false, 0x9E},     // a later event hides an Esc still held
-      {XK_Escape, false, 129},     {XK_Right, true, 0x4D},  // extended keys leave their own code
-      {XK_Right, false, 0xCD},     {XK_KP_Enter, true, 0x1C}, {XK_Control_R, true, 0x1D},
-      {XK_Control_R, false, 0x9D}, {XK_F12, true, 0x58},      {XK_space, true, 0x39},
+      {XK_Escape, true, 1},        {XK_a, false, 0x9E},  // a later event hides an Esc still held
+      {XK_Escape, false, 129},     {XK_Up, true, 0x48},  // extended keys leave their own code
+      {XK_Up, false, 0xC8},        {XK_KP_Enter, true, 0x1C}, {XK_Control_R, true, 0x1D},
+      {XK_Control_R, false, 0x9D}, {XK_F12, true, 0x58},      {XK_Tab, true, 0x0F},
   };
   scan_codes_seen.clear();
   keys_ready = keys_done = false;

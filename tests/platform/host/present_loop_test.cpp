@@ -59,7 +59,7 @@ class QueueWindow final : public PresentWindow {
     std::lock_guard lock(mutex_);
     Drain(events);
   }
-  void Present(const DisplayState& state, bool changed) override {
+  void Present(const DisplayState& state, bool changed, std::string_view) override {
     uint64_t view;
     std::memcpy(&view, state.video_memory, sizeof(view));
     {

@@ -8,9 +8,9 @@
 #include <map>
 #include <thread>
 
+#include "reference_views.h"
 #include "tests/support/build_directory.h"
 #include "tests/support/child_process.h"
-#include "reference_views.h"
 #include "x_display.h"
 
 namespace {
@@ -90,9 +90,9 @@ TEST_P(WindowContent, ScreenshotsMatchTheVirtualMachinesScreens) {
   XWindowManager manager(server.Name(), "demo", kWindowWidth, kWindowHeight);
   XClient client(server.Name());
   ChildProcess demo((BuildDirectory() / "demo").string(), {{"DISPLAY", server.Name()},
-                                                 {"SDL_RENDER_DRIVER", GetParam()},
-                                                 {"WAYLAND_DISPLAY", ""},
-                                                 {"SDL_VIDEODRIVER", ""}});
+                                                           {"SDL_RENDER_DRIVER", GetParam()},
+                                                           {"WAYLAND_DISPLAY", ""},
+                                                           {"SDL_VIDEODRIVER", ""}});
   const std::optional<MappedWindow> window = manager.WaitForWindow(kPatience);
   ASSERT_TRUE(window) << "no window titled demo; the program said: " << demo.Errors();
   EXPECT_EQ(window->asked_width, 960);

@@ -1,0 +1,126 @@
+// The show as a timeline in the window. The player runs the show on the
+// show's thread, each run on a fresh core (HostMachine), paced by the host's
+// clock through a ViewerClock that the viewer can pause, seek and speed up.
+// A seek back replays the show from its start, unpaced, with the key log up
+// to the target, then paces it from there; a seek forward plays on unpaced.
+// The run's seed is chosen once, so every replay is the same show.
+//
+// Two threads meet here, under one lock: the show's thread, which waits in
+// Pace, and the window's thread, which hands in keys and commands and asks
+// for the viewer's line. Whatever the window's thread changes is read by the
+// show's thread under that lock, after the notification that wakes it, so no
+// command is lost while it sleeps.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/host/clock.h"
+#include "platform/host/display_handoff.h"
+#include "platform/pc/console_copy.h"
+#include "platform/pc/key_log.h"
+#include "platform/pc/show_timeline.h"
+#include "platform/pc/viewer_clock.h"
+#include "platform/pc/viewer_commands.h"
+
+class HostMachine;
+
+// The exit code of a run ended by closing the window, the code of a break.
+inline constexpr int kWindowClosedExitCode = 255;
+
+class HostPlayer {
+ public:
+  struct Settings {
+    uint32_t seed;                          // the time of day the random generator is seeded with
+    std::optional<TimeUnits> start;         // where the first run is first shown; 0 when not set
+    bool start_at_closing_picture = false;  // "end": where the show's closing picture begins
+  };
+  // `viewer_line_changed` wakes the window to draw the viewer's line anew; it
+  // is called on the show's thread, outside the lock, after commands.
+  HostPlayer(DisplayHandoff& handoff, void (*viewer_line_changed)(), const Settings& settings);
+
+  // --- On the show's thread -------------------------------------------------
+  // Plays `program` until a run of it ends, and returns that run's exit code.
+  int Play(void (*program)());
+  // Called by the run's core as each of the show's waits begins; returns when
+  // the wait is due to end on the viewer's clock. It may end the run: the
+  // program, for a stop (ProgramExit), or this run, for a seek back.
+  void Pace(HostMachine& core, TimeUnits until);
+  // Console text as the run's core writes it, the `index`th write of its run:
+  // the terminal is given each write once, however often the show is
+  // replayed past it.
+  void EchoConsole(int64_t index, std::string_view cp437);
+  // A warning line, shown once in the whole play.
+  void ShowWarning(std::string_view line);
+  // The show took a break from the window or the terminal at `instant`.
+  void BreakTaken(TimeUnits instant);
+
+  // --- On the window's thread -----------------------------------------------
+  // A key event for the show's scan-code port.
+  void KeyEvent(uint8_t scan_code);
+  // A viewer's key.
+  void Command(const ViewerCommand& command);
+  // Ends the show: its wait in progress, or its next one, ends the program
+  // with kWindowClosedExitCode.
+  void Stop();
+  // Writes UTF-8 text where the console's copy goes, after the show's thread
+  // has stopped.
+  void WriteToTerminal(std::string_view utf8) { console_copy_.WriteUtf8(utf8); }
+  // The viewer's one-line display at `now` (code page 437), or "" while it is
+  // hidden, and when it next changes by itself (nothing when it stays).
+  std::string ViewerLine(HostClock::time_point now);
+  std::optional<HostClock::time_point> ViewerLineChangesAt(HostClock::time_point now);
+
+ private:
+  struct PendingKey {
+    TimeUnits due;  // the show's instant when the key came
+    uint8_t scan_code;
+  };
+  // Thrown by Pace to end a run that is to be played again from the start,
+  // shown from `target` on.
+  struct Replay {
+    TimeUnits target;
+  };
+
+  // The show's instant now: what the viewer's clock says is due, held within
+  // the wait in progress.
+  TimeUnits CurrentInstant(double now) const;
+  // Gives the core the keys and breaks that came while it waited, at their
+  // instants (never before the core's clock), and logs them.
+  void DeliverInput(HostMachine& core);
+  // Carries out the commands that came; may throw Replay or, for a seek
+  // forward, set replay_to_.
+  void TakeCommands(HostMachine& core, TimeUnits until, double now);
+  bool TimelineStale() const;
+
+  DisplayHandoff& handoff_;
+  void (*viewer_line_changed_)();
+  const uint32_t seed_;
+  void (*program_)() = nullptr;
+
+  std::mutex mutex_;
+  std::condition_variable woken_;
+  ViewerClock clock_;
+  KeyLog log_;
+  std::optional<ShowTimeline> timeline_;
+  uint64_t timeline_log_version_ = 0;  // the log's version the timeline was worked out from
+  std::vector<PendingKey> pending_keys_;
+  std::deque<ViewerCommand> commands_;
+  bool stopping_ = false;
+  // Set while a run is played unpaced up to this instant.
+  std::optional<TimeUnits> replay_to_;
+  bool start_at_closing_picture_ = false;
+  TimeUnits wait_from_ = 0, wait_until_ = 0;  // the wait in progress, on the show's clock
+  double line_shown_since_ = -1;              // when the viewer's line last changed; <0: never
+
+  // The show's thread's own.
+  ConsoleCopy console_copy_;
+  int64_t console_writes_echoed_ = 0;
+  std::set<std::string, std::less<>> warned_;
+};

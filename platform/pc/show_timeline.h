@@ -1,0 +1,27 @@
+// The show's timeline as one run plays it: its scenes with their instants,
+// and its length. Both follow the run's input (Esc cuts the wireframe short),
+// so they are worked out by playing the run once, unpaced and silently, on a
+// core of its own.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/pc/key_log.h"
+#include "platform/pc/stepped_machine.h"
+
+struct ShowTimeline {
+  std::vector<SceneMark> scenes;  // in order; the first at 0
+  TimeUnits length = 0;           // the show's clock when the program ended
+  // The name of the scene at `instant` ("" before the first).
+  std::string SceneAt(TimeUnits instant) const;
+  // Where the last scene begins: the show's closing picture, on view from
+  // just after this instant.
+  TimeUnits LastSceneStart() const;
+};
+
+// Plays `program` silently and unpaced, seeded with `time_of_day` and with the
+// input of `log`, and returns what it marked and how long it lasted.
+ShowTimeline WorkOutTimeline(const std::function<void()>& program, uint32_t time_of_day,
+                             const KeyLog& log);

@@ -1,0 +1,85 @@
+#include "platform/pc/viewer_commands.h"
+
+#include <algorithm>
+
+#include "platform/pc/instant_text.h"
+
+namespace {
+constexpr int kLongSeekSeconds = 5;
+constexpr int kShortSeekSeconds = 1;
+constexpr int kTenthsOfTheShow = 10;
+// Code page 437's right-pointing triangle, and its double vertical line for
+// two pause bars.
+constexpr std::string_view kPlaying = "\x10";
+constexpr std::string_view kPaused = "\xBA";
+}  // namespace
+
+std::optional<ViewerCommand> ViewerCommandOfKey(std::string_view key, bool shift) {
+  if (key == " " || key == "k" || key == "K") return ViewerCommand{ViewerCommand::kPlayPause};
+  if (key == "ArrowLeft" || key == "ArrowRight") {
+    const int seconds = shift ? kShortSeekSeconds : kLongSeekSeconds;
+    return ViewerCommand{ViewerCommand::kSeekBy, key == "ArrowLeft" ? -seconds : seconds};
+  }
+  if (key == ",") return ViewerCommand{ViewerCommand::kStepRefresh, -1};
+  if (key == ".") return ViewerCommand{ViewerCommand::kStepRefresh, 1};
+  if (key == "Home" || key == "0") return ViewerCommand{ViewerCommand::kToStart};
+  if (key.size() == 1 && key[0] >= '1' && key[0] <= '9')
+    return ViewerCommand{ViewerCommand::kToTenth, key[0] - '0'};
+  if (key == "End") return ViewerCommand{ViewerCommand::kToEnd};
+  if (key == "[") return ViewerCommand{ViewerCommand::kSpeedStep, -1};
+  if (key == "]") return ViewerCommand{ViewerCommand::kSpeedStep, 1};
+  if (key == "Backspace") return ViewerCommand{ViewerCommand::kNormalSpeed};
+  return std::nullopt;
+}
+
+bool Seeks(const ViewerCommand& command) {
+  switch (command.kind) {
+    case ViewerCommand::kSeekBy:
+    case ViewerCommand::kStepRefresh:
+    case ViewerCommand::kToStart:
+    case ViewerCommand::kToTenth:
+    case ViewerCommand::kToEnd:
+      return true;
+    default:
+      return false;
+  }
+}
+
+TimeUnits SeekTarget(const ViewerCommand& command, TimeUnits now, const ShowTimeline& timeline) {
+  TimeUnits target = now;
+  switch (command.kind) {
+    case ViewerCommand::kSeekBy:
+      target = now + command.amount * kUnitsPerSecond;
+      break;
+    case ViewerCommand::kStepRefresh: {
+      const int64_t refresh = now / kRefreshPeriod;  // the last refresh at or before now
+      const bool on_a_refresh = RefreshInstant(refresh) == now;
+      target = command.amount > 0 ? RefreshInstant(refresh + 1)
+                                  : RefreshInstant(on_a_refresh ? refresh - 1 : refresh);
+      break;
+    }
+    case ViewerCommand::kToStart:
+      target = 0;
+      break;
+    case ViewerCommand::kToTenth:
+      target = timeline.length * command.amount / kTenthsOfTheShow;
+      break;
+    case ViewerCommand::kToEnd:
+      // The first refresh that shows the closing picture: the display at its
+      // very instant is still the one before it.
+      target = RefreshInstant(timeline.LastSceneStart() / kRefreshPeriod + 1);
+      break;
+    default:
+      break;
+  }
+  return std::clamp<TimeUnits>(target, 0, timeline.length);
+}
+
+std::string ViewerLine(bool paused, TimeUnits now, const ShowTimeline& timeline, int speed_step) {
+  std::string line(paused ? kPaused : kPlaying);
+  line += ' ' + InstantText(now) + " / " + InstantText(timeline.length);
+  if (const std::string scene = timeline.SceneAt(now); !scene.empty()) line += "  " + scene;
+  if (speed_step > 0) line += "  " + std::to_string(1 << speed_step) + "x";
+  if (speed_step < 0) line += "  1/" + std::to_string(1 << -speed_step) + "x";
+  return line;
+}
