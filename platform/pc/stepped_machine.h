@@ -33,6 +33,7 @@ inline constexpr uint32_t kDefaultTimeOfDay = 12 * 60 * 60 * 100;
 struct SceneMark {
   std::string name;
   TimeUnits time;
+  bool operator==(const SceneMark&) const = default;
 };
 
 class SteppedMachine : public PcMachine {
