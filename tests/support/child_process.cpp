@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,14 +25,17 @@ std::string Joined(const std::vector<OutputPiece>& pieces) {
 
 ChildProcess::ChildProcess(const std::string& program,
                            const std::map<std::string, std::string>& environment,
-                           std::optional<int> output_lines) {
+                           std::optional<int> output_lines)
+    : ChildProcess(ChildStart{program, {}, environment, "", output_lines}) {}
+
+ChildProcess::ChildProcess(const ChildStart& start) {
   std::map<std::string, std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
     const size_t equals = text.find('=');
     if (equals != std::string::npos) variables[text.substr(0, equals)] = text.substr(equals + 1);
   }
-  for (const auto& [name, value] : environment) {
+  for (const auto& [name, value] : start.environment) {
     if (value.empty()) {
       variables.erase(name);
     } else {
@@ -51,29 +55,37 @@ ChildProcess::ChildProcess(const std::string& program,
     throw std::runtime_error("no pipe for the child's output");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, start.output >= 0 ? start.output : out_pipe[1], 1);
   posix_spawn_file_actions_adddup2(&actions, error_pipe[1], 2);
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
+  if (start.no_input) posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (!start.directory.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, start.directory.c_str());
+  std::vector<char*> argv = {const_cast<char*>(start.program.c_str())};
+  for (const std::string& argument : start.arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   started_ = TestClock::now();
   const int failed =
-      posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+      posix_spawn(&pid_, start.program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out_pipe[1]);
   close(error_pipe[1]);
   if (failed != 0) {
     close(out_pipe[0]);
     close(error_pipe[0]);
-    throw std::runtime_error("cannot start " + program);
+    throw std::runtime_error("cannot start " + start.program);
   }
-  out_reader_ =
-      std::thread([this, fd = out_pipe[0], output_lines] { Read(fd, &output_, output_lines); });
+  out_reader_ = std::thread(
+      [this, fd = out_pipe[0], lines = start.output_lines] { Read(fd, &output_, lines); });
   error_reader_ = std::thread([this, fd = error_pipe[0]] { Read(fd, &errors_, std::nullopt); });
   waiter_ = std::thread([this] {
     int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    struct rusage usage = {};
+    while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     std::lock_guard lock(mutex_);
     exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1 - WTERMSIG(status);
+    max_resident_kb_ = usage.ru_maxrss;
     changed_.notify_all();
   });
 }
@@ -139,6 +151,11 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::seconds patience) {
   changed_.wait_for(lock, patience, [&] { return exit_code_ && out_open_ == 0; });
   if (out_open_ != 0) return std::nullopt;
   return exit_code_;
+}
+
+long ChildProcess::MaxResidentKilobytes() {
+  std::lock_guard lock(mutex_);
+  return max_resident_kb_;
 }
 
 std::string ChildProcess::Output() {

@@ -20,14 +20,31 @@ struct OutputPiece {
   std::string text;
 };
 
+// How a child is started.
+struct ChildStart {
+  std::string program;
+  std::vector<std::string> arguments;  // after the program's name
+  // The test's environment, changed by these (an empty value removes the variable).
+  std::map<std::string, std::string> environment;
+  std::string directory;  // where it runs; the current directory when empty
+  // Standard output is read up to that many lines and then closed, as
+  // `program | head -N` does.
+  std::optional<int> output_lines;
+  // A descriptor given to the program as its standard output instead of the
+  // pipe the test reads (Output() is then empty).
+  int output = -1;
+  // Standard input is /dev/null rather than the test's.
+  bool no_input = false;
+};
+
 class ChildProcess {
  public:
-  // Starts `program` in the current directory with the test's environment,
-  // changed by `environment` (an empty value removes the variable). With
-  // `output_lines`, standard output is read up to that many lines and then
-  // closed, as `program | head -N` does.
+  // Starts `program`, without arguments, in the current directory with the
+  // test's environment changed by `environment`, reading up to
+  // `output_lines` of its standard output.
   ChildProcess(const std::string& program, const std::map<std::string, std::string>& environment,
                std::optional<int> output_lines = std::nullopt);
+  explicit ChildProcess(const ChildStart& start);
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();  // kills the program if it still runs
@@ -45,6 +62,9 @@ class ChildProcess {
   // ended it, or nullopt when `patience` passed first.
   std::optional<int> WaitForExit(std::chrono::seconds patience);
 
+  // The most memory the program held at once, in kilobytes, once it has ended.
+  long MaxResidentKilobytes();
+
   std::string Output();
   std::string Errors();
   std::vector<OutputPiece> OutputPieces();
@@ -61,5 +81,6 @@ class ChildProcess {
   std::vector<OutputPiece> output_, errors_;
   int out_open_ = 2;  // how many of the two pipes are still open
   std::optional<int> exit_code_;
+  long max_resident_kb_ = 0;
   std::thread out_reader_, error_reader_, waiter_;
 };

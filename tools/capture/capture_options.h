@@ -1,5 +1,5 @@
 // The command line of demo-capture: what to write, when to press Esc, the
-// seed, the scale and where to stop, all checked before the show starts.
+// seed, the video's size, rate and clip, all checked before the show starts.
 #pragma once
 
 #include <optional>
@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/pc/command_line.h"
+#include "platform/pc/instant_text.h"
 #include "platform/pc/machine_timing.h"
+#include "platform/virtual/show_settings.h"
 
 inline constexpr int kDefaultScale = 3;
 inline constexpr int kMaxScale = 10;
@@ -22,8 +24,7 @@ inline constexpr int64_t kMaxFramesPerSecond = 1000;
 inline constexpr int64_t kMaxRateTerm = 1000000000;
 
 struct ShotRequest {
-  bool at_end;       // the last graphics frame, before the return to text mode
-  TimeUnits time;    // otherwise: the display at this virtual time
+  Instant at;        // at_end: the last graphics frame, before the return to text mode
   std::string text;  // the time as written, for messages
   std::string file;
 };
@@ -34,17 +35,23 @@ struct FrameRate {
   int64_t denominator;
 };
 
+// The part of the whole video a clip keeps: from `from`, before `to`.
+struct ClipRange {
+  std::optional<TimeUnits> from;  // none: from the start, frame for frame the whole video
+  std::optional<TimeUnits> to;    // none: to the show's end
+};
+
 struct CaptureOptions {
   std::string video_file;       // empty: no video
   bool video_lossless = false;  // .mkv: FFV1; .mp4: H.264
   std::vector<ShotRequest> shots;
-  std::optional<TimeUnits> esc_at;
+  ShowSettings show;  // the seed and --esc-at
   // The video's frames: --size, or --scale N as 320N x 240N.
   int width = kAspectWidth * kDefaultScale;
   int height = kAspectHeight * kDefaultScale;
   // Frame n is the display at n / fps; without it, every display refresh once.
   std::optional<FrameRate> fps;
-  std::optional<uint32_t> seed;
+  ClipRange clip;
   bool quiet = false;
   bool help = false;
 };
@@ -58,14 +65,14 @@ struct ParsedOptions {
 // names it in `error`, in one line.
 ParsedOptions ParseCaptureOptions(const std::vector<std::string_view>& arguments);
 
-// "SECONDS" as a virtual time: a decimal number of seconds, at most nine
-// decimals, no sign, no exponent, read exactly (no binary rounding on the way)
-// and rounded down to the time unit. Returns the problem, or "" when `*units`
-// was set.
-std::string ParseSeconds(std::string_view text, TimeUnits* units);
+// "TIME:FILE": the time is the longest part before a colon that is an
+// instant, the rest is the file. Returns "" when `*shot` was set, or the
+// problem.
+std::string ParseShot(std::string_view text, ShotRequest* shot);
 
-// "F": a whole number, a decimal with at most nine decimals, or N/D, from 1
-// to 1000 frames a second. Returns the problem, or "" when `*rate` was set.
+// "F": a whole number or one with a fraction (at most nine decimals), or
+// N/D, from 1 to 1000 frames a second. Returns the problem, or "" when
+// `*rate` was set.
 std::string ParseFrameRate(std::string_view text, FrameRate* rate);
 
 // The --help text.

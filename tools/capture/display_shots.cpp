@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/pc/command_line.h"
 #include "platform/pc/display_render.h"
 #include "tools/capture/png_writer.h"
 
@@ -41,23 +42,22 @@ std::string WriteShots(const std::vector<Shot>& shots, TimeUnits end) {
   for (const Shot& shot : shots) {
     const ShotRequest& request = shot.request;
     if (!shot.taken) {
-      if (request.at_end)
-        return ended + ", before the show's graphics were over, so there is no \"" + request.file +
-               "\"";
-      return ended + ", before the shot at " + request.text + " s for \"" + request.file + "\"";
+      if (request.at.at_end)
+        return ended + ", before the show's graphics were over, so there is no " +
+               Quoted(request.file);
+      return ended + ", before the shot at " + Quoted(request.text) + " for " +
+             Quoted(request.file);
     }
+    const std::string cannot = "the shot file " + Quoted(request.file) + " could not be written: ";
     std::FILE* file = std::fopen(shot.temporary.c_str(), "wb");
-    if (!file) {
-      return "the shot file \"" + request.file + "\" could not be written: " + std::strerror(errno);
-    }
+    if (!file) return cannot + std::strerror(errno);
     std::string problem = shot.taken->mode == kModeGraphics
                               ? WriteIndexedPng(file, *shot.taken)
                               : WriteRgbPng(file, RenderDisplay(*shot.taken));
     errno = 0;
     if (std::fclose(file) != 0 && problem.empty())
       problem = std::strerror(errno != 0 ? errno : EIO);
-    if (!problem.empty())
-      return "the shot file \"" + request.file + "\" could not be written: " + problem;
+    if (!problem.empty()) return cannot + problem;
   }
   return "";
 }

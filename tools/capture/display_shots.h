@@ -37,8 +37,10 @@ class EndFrame {
   std::unique_ptr<DisplayState> confirmed_;
 };
 
-// The show's end as messages give it: whole milliseconds, rounded down, so a
-// shot at that time is still taken ("170.123").
+// The show's end as messages give it, in seconds: whole milliseconds,
+// rounded down, so that a shot at that time, pasted back into the command
+// line, is still taken ("170.123"). A viewer's display shows instants as
+// InstantText does, to the tenth; this is the exact form for the command line.
 std::string EndText(TimeUnits end);
 
 // Writes each shot into its temporary file. A shot not taken (its time is past

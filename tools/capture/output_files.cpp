@@ -4,26 +4,27 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "platform/pc/command_line.h"
+#include "tools/capture/file_replacement.h"
 #include "tools/capture/interruption.h"
+#include "tools/capture/temporary_names.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-// A temporary file's name is the final name's, hidden and with a unique end:
-// kept short enough that it stays a legal name.
-constexpr size_t kLongestNameKept = 200;
 constexpr mode_t kNewFileMode = 0666;
 // Intermediate files are for this program alone.
 constexpr mode_t kPrivateFileMode = 0600;
-
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
+// Links followed from a name to its file, as the system follows them.
+constexpr int kMostLinks = 40;
+// Where the system cannot say how long a name may be.
+constexpr long kUsualLongestName = 255;
 
 std::string CannotWrite(const std::string& what, const std::string& name, int error) {
   return "the " + what + " file " + Quoted(name) + " cannot be written: " + std::strerror(error);
@@ -35,58 +36,81 @@ mode_t NewFileMode() {
   umask(mask);
   return kNewFileMode & ~mask;
 }
+
+// The file `name` is written through: a symbolic link is the file it points
+// to, whether or not that exists yet.
+std::string FinalPath(const std::string& name) {
+  fs::path path = name;
+  for (int links = 0; links < kMostLinks; ++links) {
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
+    std::error_code error;
+    const fs::path target = fs::read_symlink(path, error);
+    if (error) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path.string();
+}
+
+size_t LongestName(const std::string& directory) {
+  const long longest = pathconf(directory.c_str(), _PC_NAME_MAX);
+  return static_cast<size_t>(longest > 0 ? longest : kUsualLongestName);
+}
+
+// Makes an empty hidden file of `mode` from the mkstemp `pattern` in
+// `directory`, known to the interruption handler, and sets `*path` to it.
+// Returns 0 or the error.
+int MakeHiddenFile(const std::string& directory, const std::string& pattern, mode_t mode,
+                   std::string* path) {
+  std::string made = (fs::path(directory) / pattern).string();
+  const InterruptionsHeld held;
+  const int descriptor = mkstemp(made.data());
+  if (descriptor < 0) return errno;
+  AddTemporaryFile(made);
+  fchmod(descriptor, mode);
+  close(descriptor);
+  *path = made;
+  return 0;
+}
 }  // namespace
+
+std::string DirectoryOf(const std::string& path) {
+  const fs::path at(path);
+  return at.has_parent_path() ? at.parent_path().string() : std::string(".");
+}
 
 OutputFiles::~OutputFiles() {
   Discard();
 }
 
-namespace {
-// The file `name` is written through: a symbolic link is the file it points to.
-std::string FinalPath(const std::string& name) {
-  struct stat status;
-  if (lstat(name.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-    std::error_code error;
-    const fs::path target = fs::canonical(name, error);
-    if (!error) return target.string();
-  }
-  return name;
+void OutputFiles::CleanOnce(const std::string& directory) {
+  if (directories_.insert(directory).second) RemoveStaleTemporaries(directory);
 }
-
-// Makes an empty hidden file of `mode` beside `final`, known to the
-// interruption handler, and sets `*path` to it. Returns 0 or the error.
-int MakeHiddenFile(const std::string& final, mode_t mode, std::string* path) {
-  const fs::path at(final);
-  const fs::path directory = at.has_parent_path() ? at.parent_path() : fs::path(".");
-  // Built piece by piece: g++ 12 at -O3 sees a false overlap in "." + name.
-  std::string hidden(1, '.');
-  hidden.append(at.filename().string(), 0, kLongestNameKept);
-  hidden.append(".XXXXXX");
-  std::string pattern = (directory / hidden).string();
-  const InterruptionsHeld held;
-  const int descriptor = mkstemp(pattern.data());
-  if (descriptor < 0) return errno;
-  AddTemporaryFile(pattern);
-  fchmod(descriptor, mode);
-  close(descriptor);
-  *path = pattern;
-  return 0;
-}
-}  // namespace
 
 std::string OutputFiles::Prepare(const std::string& name, const std::string& what,
                                  std::string* temporary) {
   // Writing through a link replaces the file it points to, not the link.
   const std::string final = FinalPath(name);
+  const std::string directory = DirectoryOf(final);
+  CleanOnce(directory);
+  // A name the directory cannot hold fails at the end, when it is renamed
+  // into place: it is refused now, before any work.
+  const std::string file_name = fs::path(final).filename().string();
+  std::error_code ignored;
+  if (file_name.size() > LongestName(directory) ||
+      fs::absolute(final, ignored).string().size() >= PATH_MAX)
+    return CannotWrite(what, name, ENAMETOOLONG);
   mode_t mode = NewFileMode();
   struct stat status;
   if (stat(final.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) return CannotWrite(what, name, EISDIR);
     if (access(final.c_str(), W_OK) != 0) return CannotWrite(what, name, errno);
+    // The file keeps its mode.
     mode = status.st_mode & 07777;
   }
   std::string path;
-  if (const int error = MakeHiddenFile(final, mode, &path); error != 0)
+  const std::string pattern = OutputTemporaryPattern(file_name, LongestName(directory));
+  if (const int error = MakeHiddenFile(directory, pattern, mode, &path); error != 0)
     return CannotWrite(what, name, error);
   outputs_.push_back({name, final, path});
   *temporary = path;
@@ -95,7 +119,10 @@ std::string OutputFiles::Prepare(const std::string& name, const std::string& wha
 
 std::string OutputFiles::PrepareScratch(const std::string& name, std::string* scratch) {
   std::string path;
-  if (const int error = MakeHiddenFile(FinalPath(name), kPrivateFileMode, &path); error != 0)
+  const std::string directory = DirectoryOf(FinalPath(name));
+  CleanOnce(directory);
+  if (const int error = MakeHiddenFile(directory, PartTemporaryPattern(), kPrivateFileMode, &path);
+      error != 0)
     return "a temporary file beside " + Quoted(name) + " cannot be made: " + std::strerror(error);
   scratch_.push_back(path);
   *scratch = path;
@@ -114,15 +141,28 @@ std::string OutputFiles::Commit() {
   for (const std::string& scratch : scratch_)
     unlink(scratch.c_str());
   scratch_.clear();
+  // What can be seen now is checked before anything is replaced.
   std::string problem;
+  std::vector<Replacement> replacements;
   for (const Output& output : outputs_) {
-    if (!problem.empty()) {
+    struct stat status;
+    if (problem.empty() && stat(output.final.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+      problem = "the file " + Quoted(output.name) +
+                " could not be put in place: " + std::strerror(EISDIR);
+    if (problem.empty() && lstat(output.temporary.c_str(), &status) != 0)
+      problem = "the file " + Quoted(output.name) +
+                " could not be put in place: its temporary file is gone (" + std::strerror(errno) +
+                ")";
+    replacements.push_back({output.temporary, output.final});
+  }
+  if (problem.empty()) {
+    size_t failed = 0;
+    if (const int error = ReplaceAll(replacements, &failed); error != 0)
+      problem = "the file " + Quoted(outputs_[failed].name) +
+                " could not be put in place: " + std::strerror(error);
+  } else {
+    for (const Output& output : outputs_)
       unlink(output.temporary.c_str());
-    } else if (std::rename(output.temporary.c_str(), output.final.c_str()) != 0) {
-      problem =
-          "the file " + Quoted(output.name) + " could not be put in place: " + std::strerror(errno);
-      unlink(output.temporary.c_str());
-    }
   }
   outputs_.clear();
   ForgetTemporaryFiles();
@@ -156,7 +196,8 @@ std::string SameFileNamedTwice(const std::vector<std::string>& names) {
       identity = {true, status.st_dev, status.st_ino, ""};
     } else {
       std::error_code ignored;
-      identity.resolved = fs::weakly_canonical(fs::absolute(name, ignored), ignored).string();
+      identity.resolved =
+          fs::weakly_canonical(fs::absolute(FinalPath(name), ignored), ignored).string();
     }
     for (size_t i = 0; i < identities.size(); ++i) {
       const Identity& other = identities[i];

@@ -1,7 +1,6 @@
 #include "tools/capture/video_parts.h"
 
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <fstream>
 #include <thread>
 
+#include "tools/capture/child_processes.h"
 #include "tools/capture/interruption.h"
 #include "tools/capture/matroska_ids.h"
 #include "tools/capture/video_pipe.h"
@@ -23,6 +23,16 @@ namespace {
 // cores: a few at once keep the cores busy and the memory well under a gigabyte.
 constexpr size_t kMostPartsAtOnce = 4;
 constexpr unsigned kCoresPerPart = 3;
+// The whole capture stays within this share of the machine's memory: a part
+// (its ffmpeg and its producer) holds about kPartBaseBytes and
+// kFramesAPartHolds of its frames, the capture's own process about
+// kMainBaseBytes and kFramesTheMainProcessHolds (measured; see
+// docs/performance.md).
+constexpr double kShareOfMemory = 0.25;
+constexpr double kPartBaseBytes = 64e6;
+constexpr double kFramesAPartHolds = 24;
+constexpr double kMainBaseBytes = 64e6;
+constexpr double kFramesTheMainProcessHolds = 4;
 
 // Matroska's timestamps count milliseconds unless the file says otherwise.
 constexpr uint64_t kDefaultTimestampScale = 1000000;
@@ -98,6 +108,10 @@ std::string ScriptQuoted(const std::string& path) {
   return quoted + "'";
 }
 
+std::string FileName(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
 std::string SecondsText(int64_t microseconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%lld.%06lld",
@@ -107,18 +121,31 @@ std::string SecondsText(int64_t microseconds) {
 }
 
 // The main program's handling of the three signals is not the producer's:
-// it ends with them, and its parent ends it when the capture is interrupted.
+// it ends with them, and with the capture, which ends it when interrupted.
 void BecomeProducer(pid_t parent) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP})
     std::signal(signal, SIG_DFL);
   setpgid(0, 0);
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != parent) _exit(1);
+  if (!EndWithParent(parent)) _exit(kProducerFailed);
   sigset_t none;
   sigemptyset(&none);
   pthread_sigmask(SIG_SETMASK, &none, nullptr);
 }
 }  // namespace
+
+size_t PartsAtOnce(int width, int height) {
+  const size_t by_cores =
+      std::clamp<size_t>(std::thread::hardware_concurrency() / kCoresPerPart, 1, kMostPartsAtOnce);
+  const long pages = sysconf(_SC_PHYS_PAGES), page_bytes = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || page_bytes <= 0) return by_cores;
+  const double budget =
+      static_cast<double>(pages) * static_cast<double>(page_bytes) * kShareOfMemory;
+  const double frame = static_cast<double>(FrameBytes(width, height, FrameLayout::kBgr0));
+  const double part = kPartBaseBytes + kFramesAPartHolds * frame;
+  const double main = kMainBaseBytes + kFramesTheMainProcessHolds * frame;
+  const auto by_memory = static_cast<size_t>(std::max(0.0, (budget - main) / part));
+  return std::clamp<size_t>(by_memory, 1, by_cores);
+}
 
 std::vector<VideoPart> CutIntoParts(const std::vector<int64_t>& stored, int most_parts) {
   const size_t parts = std::min(stored.size(), static_cast<size_t>(std::max(most_parts, 1)));
@@ -150,7 +177,7 @@ void PartedVideo::EndAll() {
 
 std::string PartedVideo::Start(const std::string& ffmpeg, FrameRate rate, const std::string& name,
                                const std::string& temporary, std::vector<VideoPart> parts,
-                               Producer producer, OutputFiles& outputs) {
+                               int width, int height, Producer producer, OutputFiles& outputs) {
   ffmpeg_ = ffmpeg;
   rate_ = rate;
   name_ = name;
@@ -158,8 +185,7 @@ std::string PartedVideo::Start(const std::string& ffmpeg, FrameRate rate, const 
   parts_ = std::move(parts);
   producer_ = std::move(producer);
   outputs_ = &outputs;
-  most_at_once_ =
-      std::clamp<size_t>(std::thread::hardware_concurrency() / kCoresPerPart, 1, kMostPartsAtOnce);
+  most_at_once_ = PartsAtOnce(width, height);
   started_ = true;
   while (next_ < parts_.size() && running_.size() < most_at_once_) {
     if (const std::string problem = StartPart(next_++); !problem.empty()) {
@@ -283,10 +309,12 @@ std::string PartedVideo::Join() {
       return "a part of the video written by ffmpeg cannot be read";
     starts.push_back(start / kNanosecondsPerMicrosecond);
   }
+  // ffmpeg runs in the video's directory, where the parts are, and the
+  // script names them by their own names, which hold none of the user's
+  // characters (a newline would end a line of the script).
   std::string script = "ffconcat version 1.0\n";
   for (size_t i = 0; i < part_files_.size(); ++i) {
-    const std::string path = std::filesystem::absolute(part_files_[i]).string();
-    script += "file " + ScriptQuoted("file:" + path) + "\n";
+    script += "file " + ScriptQuoted("file:" + FileName(part_files_[i])) + "\n";
     if (i + 1 < part_files_.size())
       script += "duration " + SecondsText(starts[i + 1] - starts[i]) + "\n";
   }
@@ -317,9 +345,9 @@ std::string PartedVideo::Join() {
                                               "+bitexact",
                                               "-f",
                                               "matroska",
-                                              "file:" + temporary_};
+                                              "file:" + FileName(temporary_)};
   pid_t process;
-  const std::string problem = SpawnProcess(arguments, ends[0], &process);
+  const std::string problem = SpawnProcess(arguments, ends[0], &process, DirectoryOf(temporary_));
   close(ends[0]);
   if (!problem.empty()) {
     close(ends[1]);

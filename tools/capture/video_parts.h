@@ -29,6 +29,11 @@ struct VideoPart {
 // numbers of stored frames, each beginning at a stored frame.
 std::vector<VideoPart> CutIntoParts(const std::vector<int64_t>& stored, int most_parts);
 
+// How many parts of frames of width x height are encoded at once: enough to
+// keep the cores busy, few enough that the whole capture stays within a
+// quarter of the machine's memory, and at least one.
+size_t PartsAtOnce(int width, int height);
+
 class PartedVideo {
  public:
   // Run in a child process made for the part: sends the part's frames, as a
@@ -41,11 +46,12 @@ class PartedVideo {
   PartedVideo& operator=(const PartedVideo&) = delete;
 
   // Starts making the video `name` (as the user wrote it) in `temporary`,
-  // the first parts at once; the parts' files are scratch files of
-  // `outputs`. Returns "" or the problem.
+  // of frames of width x height, the first parts at once: as many as the
+  // cores keep busy and the machine's memory holds. The parts' files are
+  // scratch files of `outputs`. Returns "" or the problem.
   std::string Start(const std::string& ffmpeg, FrameRate rate, const std::string& name,
-                    const std::string& temporary, std::vector<VideoPart> parts, Producer producer,
-                    OutputFiles& outputs);
+                    const std::string& temporary, std::vector<VideoPart> parts, int width,
+                    int height, Producer producer, OutputFiles& outputs);
   bool Running() const { return started_; }
 
   // Makes the other parts, waits for all of them and joins them into the

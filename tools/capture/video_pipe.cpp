@@ -1,24 +1,17 @@
 #include "tools/capture/video_pipe.h"
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "platform/pc/machine_timing.h"
+#include "tools/capture/child_processes.h"
 #include "tools/capture/interruption.h"
 #include "tools/capture/matroska_stream.h"
-
-extern char** environ;
 
 namespace {
 constexpr int kPipeBytes = 1 << 20;
@@ -30,13 +23,6 @@ constexpr unsigned kMostMakers = 8;
 // The speed and size x264 is set for. (The whole show at 1920x1080 takes a
 // small part of its length to encode on a desktop; see docs/performance.md.)
 constexpr const char* kX264Preset = "ultrafast";
-
-bool IsExecutableFile(const std::string& path) {
-  struct stat status;
-  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-         access(path.c_str(), X_OK) == 0;
-}
-
 }  // namespace
 
 std::vector<std::string> FfmpegArgumentsFor(const std::string& ffmpeg, FrameRate rate,
@@ -84,113 +70,6 @@ int64_t FrameNanoseconds(int64_t index, FrameRate rate) {
   constexpr __int128 kNanosecondsPerSecond = 1000000000;
   const __int128 scaled = static_cast<__int128>(index) * kNanosecondsPerSecond * rate.denominator;
   return static_cast<int64_t>((scaled * 2 + rate.numerator) / (2 * rate.numerator));
-}
-
-std::string FindOnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  if (!path) return "";
-  std::string_view rest = path;
-  for (;;) {
-    const size_t colon = rest.find(':');
-    // An empty entry of PATH is the current directory.
-    const std::string_view entry = rest.substr(0, colon);
-    const std::string_view directory = entry.empty() ? std::string_view(".") : entry;
-    const std::string candidate = std::string(directory) + "/" + program;
-    if (IsExecutableFile(candidate)) return candidate;
-    if (colon == std::string_view::npos) return "";
-    rest.remove_prefix(colon + 1);
-  }
-}
-
-std::string SpawnProcess(const std::vector<std::string>& arguments, int input, pid_t* process) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments)
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-
-  // The process reads `input` as its standard input; its standard output is
-  // kept off ours, which carries the show's console text.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (input != STDIN_FILENO) {
-    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-    posix_spawn_file_actions_addclose(&actions, input);
-  }
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  // In a process group of its own: a Ctrl+C in the terminal reaches this
-  // program only, which ends the process itself (ffmpeg would close a short
-  // video that looks whole). It starts with the signals as they are by
-  // default, not as this program has them.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none, defaults;
-  sigemptyset(&none);
-  sigemptyset(&defaults);
-  for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP})
-    sigaddset(&defaults, signal);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-  int failed;
-  {
-    // The handler knows the process from its start.
-    const InterruptionsHeld held;
-    failed =
-        posix_spawn(process, arguments[0].c_str(), &actions, &attributes, argv.data(), environ);
-    if (failed == 0 && !AddChildProcess(*process)) {
-      kill(*process, SIGKILL);
-      waitpid(*process, nullptr, 0);
-      failed = EAGAIN;
-    }
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (failed != 0) {
-    *process = -1;
-    return std::filesystem::path(arguments[0]).filename().string() +
-           " could not be started: " + std::strerror(failed);
-  }
-  return "";
-}
-
-pid_t WaitForAnyChild() {
-  // Waited for without being reaped, so that until the handler forgets it,
-  // the process it would end is still the child and no other.
-  siginfo_t ended = {};
-  while (waitid(P_ALL, 0, &ended, WEXITED | WNOWAIT) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return ended.si_pid;
-}
-
-std::string ReapProcess(pid_t process, int* status) {
-  siginfo_t ended = {};
-  while (waitid(P_PID, static_cast<id_t>(process), &ended, WEXITED | WNOWAIT) < 0 &&
-         errno == EINTR) {
-  }
-  int wait_error = 0;
-  {
-    const InterruptionsHeld held;
-    ForgetChildProcess(process);
-    while (waitpid(process, status, 0) < 0) {
-      if (errno != EINTR) {
-        wait_error = errno;
-        break;
-      }
-    }
-  }
-  if (wait_error != 0) return std::string("could not be waited for: ") + std::strerror(wait_error);
-  return "";
-}
-
-std::string ExitProblem(const std::string& what, int status) {
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
-  if (WIFEXITED(status))
-    return what + " failed with exit code " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) return what + " was ended by signal " + std::to_string(WTERMSIG(status));
-  return what + " stopped";
 }
 
 std::string VideoPipe::Start(const std::string& ffmpeg, int width, int height, FrameRate rate,

@@ -18,9 +18,6 @@
 #include "tools/capture/capture_options.h"
 #include "tools/capture/video_frames.h"
 
-// The full path of `program` in a directory of PATH, or "" when it is in none.
-std::string FindOnPath(const std::string& program);
-
 // The arguments of ffmpeg (`ffmpeg` first) writing `file` from a Matroska
 // stream on its standard input: lossless FFV1 in Matroska, each frame kept as
 // long as it is on view, or H.264 in yuv420p in MP4 (faststart), every frame
@@ -31,19 +28,6 @@ std::vector<std::string> FfmpegArgumentsFor(const std::string& ffmpeg, FrameRate
 
 // Frame `index`'s instant at `rate`, in nanoseconds, rounded to the nearest.
 int64_t FrameNanoseconds(int64_t index, FrameRate rate);
-
-// Child processes, each known to the interruption handler from its start
-// until it is reaped.
-//
-// Starts arguments[0] with `arguments`, reading `input` as its standard
-// input, its standard output /dev/null. Returns "" or the problem.
-std::string SpawnProcess(const std::vector<std::string>& arguments, int input, pid_t* process);
-// Waits until a child process has ended, without reaping it; its id, or -1.
-pid_t WaitForAnyChild();
-// Waits for `process` to end and reaps it. Returns "" or the problem.
-std::string ReapProcess(pid_t process, int* status);
-// "" for a process that succeeded, otherwise how `what` ended.
-std::string ExitProblem(const std::string& what, int status);
 
 class VideoPipe {
  public:

@@ -8,6 +8,8 @@
 
 namespace {
 constexpr int kUsageExitCode = 64;
+// A file name of 252 bytes, 256 with its ending.
+const std::string kLongName(252, 'n');
 
 TEST(CaptureOptions, AnUnusableCommandLineIsRefusedInOneLineBeforeTheShowStarts) {
   const ScratchDirectory scratch;
@@ -27,7 +29,9 @@ TEST(CaptureOptions, AnUnusableCommandLineIsRefusedInOneLineBeforeTheShowStarts)
       {{"--shot", "soon:" + shot}, "soon"},
       {{"--shot", "-1:" + shot}, "negative"},
       {{"--shot", "1e3:" + shot}, "1e3"},
-      {{"--shot", "2." + shot}, "SECONDS:FILE.png"},
+      {{"--shot", "2." + shot}, "TIME:FILE.png"},
+      {{"--shot", "1:60"}, "the file \"60\""},
+      {{"--shot", "end"}, "TIME:FILE.png"},
       {{"--shot", "2:"}, "names no file"},
       {{"--shot", "2:" + scratch.File("shot.jpg")}, "shot.jpg"},
       {{"--shot", "2:" + shot, "--shot", "3:" + shot}, "two shots"},
@@ -36,6 +40,16 @@ TEST(CaptureOptions, AnUnusableCommandLineIsRefusedInOneLineBeforeTheShowStarts)
       {{"--esc-at", "3601"}, "one-hour limit"},
       {{"--shot", "3600.000600001:" + shot}, "one-hour limit"},
       {{"--esc-at", "1", "--esc-at", "2"}, "more than once"},
+      {{"--esc-at", "end"}, "\"end\" is none"},
+      {{"--esc-at", "1:75"}, "1:75"},
+      {{"--from", "10"}, "give --video"},
+      {{"--to", "10"}, "give --video"},
+      {{"--from", "end", "--video", scratch.File("clip.mkv")}, "\"end\" is none"},
+      {{"--from", "soon", "--video", scratch.File("clip.mkv")}, "soon"},
+      {{"--to", "3601", "--video", scratch.File("clip.mkv")}, "one-hour limit"},
+      {{"--from", "20", "--to", "0:20", "--video", scratch.File("clip.mkv")}, "later than --from"},
+      {{"--to", "0", "--video", scratch.File("clip.mkv")}, "later than --from"},
+      {{"--from", "1", "--from", "2", "--video", scratch.File("clip.mkv")}, "more than once"},
       {{"--scale", "0"}, "--scale"},
       {{"--scale", "11"}, "11"},
       {{"--scale", "2.5"}, "2.5"},
@@ -54,6 +68,10 @@ TEST(CaptureOptions, AnUnusableCommandLineIsRefusedInOneLineBeforeTheShowStarts)
       {{"--fps", "0"}, "from 1 to 1000"},
       {{"--fps", "1000/1001"}, "from 1 to 1000"},
       {{"--fps", "1000.5"}, "from 1 to 1000"},
+      {{"--fps", ".5"}, "from 1 to 1000"},
+      {{"--fps", "1000.0000000001"}, "nine decimals"},
+      {{"--fps", "."}, "N/D"},
+      {{"--fps", "1e3"}, "N/D"},
       {{"--fps", "60/0"}, "N/D"},
       {{"--fps", "sixty"}, "N/D"},
       {{"--fps", "-60"}, "N/D"},
@@ -64,6 +82,15 @@ TEST(CaptureOptions, AnUnusableCommandLineIsRefusedInOneLineBeforeTheShowStarts)
       {{"--shot", "2:" + scratch.File("no-such-directory/shot.png")}, "no-such-directory/shot.png"},
       {{"--shot", "2:" + shot, "--video", scratch.File("no-such-directory/show.mkv")},
        "no-such-directory/show.mkv"},
+      // Names longer than a directory holds (256 bytes): refused now, not
+      // when the outputs are put in place after the whole show.
+      {{"--shot", "2:" + shot, "--shot", "3:" + scratch.File(kLongName + ".png")},
+       "File name too long"},
+      {{"--video", scratch.File(kLongName + ".mkv")}, "File name too long"},
+      // Instants the show never reaches are known from a silent first play.
+      {{"--shot", "2:" + shot, "--shot", "500:" + scratch.File("late.png")}, "ends at"},
+      {{"--video", scratch.File("clip.mp4"), "--from", "8:20"}, "--from 500.000 s"},
+      {{"--video", scratch.File("clip.mkv"), "--to", "3:00"}, "--to 180.000 s"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -78,6 +105,8 @@ TEST(CaptureOptions, AnUnusableCommandLineIsRefusedInOneLineBeforeTheShowStarts)
     EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
     EXPECT_FALSE(std::filesystem::exists(shot));
   }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path()), {}), 0)
+      << "no file is left in the directory, hidden or not";
 }
 
 TEST(CaptureOptions, EveryFormOfAGoodCommandLineIsTaken) {
@@ -85,13 +114,28 @@ TEST(CaptureOptions, EveryFormOfAGoodCommandLineIsTaken) {
   // Each form of each option at once, at the edges of its range.
   const CaptureRun run = RunCapture(
       {"--shot", "0:" + scratch.File("a.png"), "--shot=.25:" + scratch.File("b.PNG"), "--shot",
-       "end:" + scratch.File("c.png"), "--esc-at=0", "--scale", "10", "--seed=0", "--quiet"});
+       "end:" + scratch.File("c.png"), "--shot", "1:23.5:" + scratch.File("d.png"), "--shot",
+       "1m23.5s:" + scratch.File("e.png"), "--esc-at=0", "--scale", "10", "--seed=0", "--quiet"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(run.out, "");
   EXPECT_EQ(run.err, "");
-  for (const char* name : {"a.png", "b.PNG", "c.png"})
+  for (const char* name : {"a.png", "b.PNG", "c.png", "d.png", "e.png"})
     EXPECT_TRUE(std::filesystem::exists(scratch.File(name))) << name;
-  EXPECT_EQ(RunCapture({"--seed", "8639999", "--scale=1", "--quiet"}).exit_code, 0);
+  EXPECT_EQ(ReadWholeFile(scratch.File("d.png")), ReadWholeFile(scratch.File("e.png")))
+      << "1:23.5 and 1m23.5s are the same instant";
+  // The largest legal values, and the other forms of numbers.
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"--seed", "8639999", "--scale=1"},
+        {"--esc-at", "3600"},
+        {"--esc-at", "60:00"},
+        {"--size", "320x7680"},
+        {"--size", "7680x240"},
+        {"--esc-at", "12.", "--fps", "5."},
+        {"--esc-at", ".5", "--fps", "29.970"}}) {
+    std::vector<std::string> arguments = options;
+    arguments.push_back("--quiet");
+    EXPECT_EQ(RunCapture(arguments).exit_code, 0) << options[0] << " " << options[1];
+  }
   // Sizes and rates at their edges; an odd side is fine when no H.264 is made.
   for (const std::vector<std::string>& video :
        {std::vector<std::string>{"--size", "320x240", "--fps", "1"},
@@ -124,8 +168,10 @@ TEST(CaptureOptions, HelpListsEveryOptionAndPlaysNothing) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.err, "");
   for (const char* option :
-       {"--video FILE", "--shot SECONDS:FILE.png", "--shot end:FILE.png", "--esc-at SECONDS",
-        "--scale N", "--size WxH", "--fps F", "--seed N", "--quiet"})
+       {"--video FILE", "--from TIME", "--to TIME", "--shot TIME:FILE.png", "--shot end:FILE.png",
+        "--esc-at TIME", "--scale N", "--size WxH", "--fps F", "--seed N", "--quiet",
+        // How a shot's time and file are told apart, and the way around it.
+        "--shot 1:23.5:x.png", "--shot 1:./23:x.png", "12.5, 12."})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   EXPECT_EQ(run.out.find("Probing"), std::string::npos) << "the show did not play";
 }

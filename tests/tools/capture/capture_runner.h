@@ -2,12 +2,16 @@
 // wrote.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/build_directory.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/text_lines.h"
 #include "tests/support/wait_until.h"
@@ -18,36 +22,33 @@ struct CaptureRun {
   std::string err;  // standard error
 };
 
-// Runs demo-capture with `arguments` in `directory` (the build directory, where
-// gfxdata/ is, when empty). `path`, when not empty, replaces PATH for the run.
-CaptureRun RunCapture(const std::vector<std::string>& arguments, const std::string& path = "",
-                      const std::string& directory = "");
-
-// demo-capture started in the background, with its standard output and error
-// kept in files: for runs that are signalled, watched or measured.
+// demo-capture started in the background: for runs that are signalled,
+// watched or measured. It reads nothing: its standard input is /dev/null.
 class BackgroundCapture {
  public:
-  // As RunCapture. `output`, when not -1, is the descriptor given as the
-  // program's standard output instead of a file.
+  // Runs demo-capture with `arguments` in `directory` (the build directory,
+  // where gfxdata/ is, when empty). `path`, when not empty, replaces PATH for
+  // the run. `output`, when not -1, is the descriptor given as the program's
+  // standard output instead of a pipe the test reads.
   BackgroundCapture(const std::vector<std::string>& arguments, const std::string& path = "",
                     const std::string& directory = "", int output = -1);
-  ~BackgroundCapture();  // ends a run not waited for
-  BackgroundCapture(const BackgroundCapture&) = delete;
-  BackgroundCapture& operator=(const BackgroundCapture&) = delete;
 
+  pid_t Pid() const { return process_.Pid(); }
   void Signal(int signal);
   // Waits for the run's end, for at most `deadline_seconds` (then it is
   // ended and the exit code is -1). The exit code of a run ended by a signal
   // it did not catch is 128 + the signal, as a shell gives it.
-  CaptureRun Wait(double deadline_seconds = 300);
+  CaptureRun Wait(int deadline_seconds = 300);
   // The most memory the run held at once, in kilobytes, once waited for.
-  long MaxResidentKilobytes() const { return max_resident_kb_; }
+  long MaxResidentKilobytes() { return process_.MaxResidentKilobytes(); }
 
  private:
-  std::filesystem::path streams_;
-  int pid_ = -1;
-  long max_resident_kb_ = 0;
+  ChildProcess process_;
 };
+
+// Runs demo-capture as BackgroundCapture does and waits for its end.
+CaptureRun RunCapture(const std::vector<std::string>& arguments, const std::string& path = "",
+                      const std::string& directory = "");
 
 // Seconds as the command line takes them, written exactly: whole seconds and
 // up to three decimals ("12.345").

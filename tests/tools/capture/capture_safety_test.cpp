@@ -48,6 +48,17 @@ std::set<std::string> Listing(const std::string& directory) {
   return names;
 }
 
+// How many hidden files in `directory` hold something: the temporary files
+// of a capture that has begun writing them.
+int HiddenFilesBegun(const std::string& directory) {
+  int begun = 0;
+  for (const std::string& name : Listing(directory)) {
+    std::error_code ignored;
+    if (name.rfind('.', 0) == 0 && fs::file_size(fs::path(directory) / name, ignored) > 0) ++begun;
+  }
+  return begun;
+}
+
 // A directory where a user keeps a shot and a video from before, and a
 // gfxdata/ of the show's pictures (links to the build's).
 class UserDirectory {
@@ -104,12 +115,27 @@ TEST(CaptureSafety, EveryFailureLeavesTheUsersFilesAsTheyWere) {
        "",
        true,
        kUsageExitCode},
-      {"a shot past the end", {"--shot", "500:keep.png"}, "", true, kOutputFailedExitCode},
+      {"a shot past the end", {"--shot", "500:keep.png"}, "", true, kUsageExitCode},
       {"a shot past the end, with a video",
        {"--shot", "2:keep.png", "--shot", "500:late.png", "--video", "keep.mkv"},
-       "cat >/dev/null",
+       "",
        true,
-       kOutputFailedExitCode},
+       kUsageExitCode},
+      {"a clip past the end",
+       {"--shot", "2:keep.png", "--video", "keep.mkv", "--from", "5", "--to", "500"},
+       "",
+       true,
+       kUsageExitCode},
+      {"a second shot whose name is too long",
+       {"--shot", "12:keep.png", "--shot", "13:" + std::string(252, 'n') + ".png"},
+       "",
+       true,
+       kUsageExitCode},
+      {"a video whose name is too long",
+       {"--shot", "12:keep.png", "--video", std::string(252, 'n') + ".mkv"},
+       "",
+       true,
+       kUsageExitCode},
       {"a show that fails", {"--shot", "2:keep.png", "--video", "keep.mkv"}, "", false, 2},
       {"an encoder that fails",
        {"--shot", "2:keep.png", "--video", "keep.mkv"},
@@ -147,13 +173,8 @@ TEST(CaptureSafety, AnInterruptedCaptureEndsFfmpegAndWritesNothing) {
                                "2:keep.png", "--shot", "end:end.png"},
                               path, user.Path());
     // Interrupted once ffmpeg has written part of the video.
-    auto video_begun = [&] {
-      for (const std::string& name : Listing(user.Path())) {
-        if (name.rfind(".keep.mkv.", 0) == 0 && fs::file_size(user.File(name)) > 0) return true;
-      }
-      return false;
-    };
-    ASSERT_TRUE(WaitUntil(video_begun)) << "the video was never begun";
+    ASSERT_TRUE(WaitUntil([&] { return HiddenFilesBegun(user.Path()) >= 1; }))
+        << "the video was never begun";
     capture.Signal(signal);
     const CaptureRun run = capture.Wait();
     EXPECT_EQ(run.exit_code, 128 + signal);
@@ -196,15 +217,8 @@ TEST(CaptureSafety, AnInterruptedLosslessCaptureEndsEveryProcessItStarted) {
       FakeEncoder(user, "echo $$ $PPID >>'" + pid_file + "'\nexec '" + ffmpeg + "' \"$@\"");
   BackgroundCapture capture({"--quiet", "--scale", "1", "--video", "keep.mkv"}, path, user.Path());
   // Interrupted once two hidden files beside the video are being written.
-  auto files_begun = [&] {
-    int begun = 0;
-    for (const std::string& name : Listing(user.Path())) {
-      std::error_code ignored;
-      if (name.rfind(".keep.mkv.", 0) == 0 && fs::file_size(user.File(name), ignored) > 0) ++begun;
-    }
-    return begun >= 2;
-  };
-  ASSERT_TRUE(WaitUntil(files_begun)) << "no two files were begun at once";
+  ASSERT_TRUE(WaitUntil([&] { return HiddenFilesBegun(user.Path()) >= 2; }))
+      << "no two files were begun at once";
   std::istringstream pids(ReadWholeFile(pid_file));
   std::vector<pid_t> processes;
   pid_t encoder = 0, parent = 0;

@@ -16,6 +16,7 @@
 
 namespace {
 constexpr TimeUnits kUnitsPerThousandth = kUnitsPerSecond / 1000;
+constexpr int kUsageExitCode = 64;
 
 TEST(CaptureShots, ABannerShotIsTheTextScreenAsTheMonitorShowsIt) {
   // 1.153 s and 1.154 s straddle the second banner line (tick 21, 1.1534 s),
@@ -59,8 +60,9 @@ TEST(CaptureShots, AShotDuringTheOpenersHoldIsTheOpenerPictureExactly) {
   ReferenceSettings settings;
   settings.probe_times = {hold};
   const ReferenceShow show = PlayReferenceShow(settings);
-  if (!show.at[0] || show.at[0]->mode != kModeGraphics)
-    GTEST_SKIP() << "the show is not in graphics mode at 9 s yet, so the opener is not on view";
+  // The machine is deterministic: the opener is always on view at 9 s.
+  ASSERT_TRUE(show.at[0]) << "the show has ended before 9 s";
+  ASSERT_EQ(show.at[0]->mode, kModeGraphics) << "the show is not in graphics mode at 9 s";
 
   // The picture as the loader itself decodes it, and its palette as the DAC takes it.
   static uint8_t opener[kScreenBytes];
@@ -107,24 +109,32 @@ TEST(CaptureShots, TheEndShotIsTheCreditsScreenTheShowLeavesGraphicsWith) {
       << "the credits text is written";
 }
 
-TEST(CaptureShots, AShotPastTheEndIsReportedAfterTheRunAndNothingIsWritten) {
+TEST(CaptureShots, AShotPastTheEndIsRefusedBeforeTheShowIsPlayedAndNothingIsWritten) {
   const ReferenceShow show = PlayReferenceShow();
   const long long show_end = show.end / kUnitsPerThousandth;
-  const long long late_at = show_end + 1000;
   const ScratchDirectory scratch;
-  const std::string late = scratch.File("late.png"), early = scratch.File("early.png");
-  const CaptureRun run =
-      RunCapture({"--shot", SecondsText(late_at) + ":" + late, "--shot", "2:" + early});
-  EXPECT_NE(run.exit_code, 0);
-  EXPECT_EQ(run.out, show.console_utf8) << "the whole show ran";
-  const std::vector<std::string> errors = Lines(run.err);
-  ASSERT_EQ(errors.size(), 1u) << run.err;
-  EXPECT_NE(errors[0].find("the show ended at " + SecondsText(show_end) + " s"), std::string::npos)
-      << errors[0];
-  EXPECT_NE(errors[0].find(SecondsText(late_at)), std::string::npos) << errors[0];
-  EXPECT_NE(errors[0].find(late), std::string::npos) << errors[0];
-  EXPECT_NE(errors[0].find("nothing was written"), std::string::npos) << errors[0];
-  EXPECT_FALSE(std::filesystem::exists(late));
-  EXPECT_FALSE(std::filesystem::exists(early));
+  const std::string last = scratch.File("last.png"), early = scratch.File("early.png");
+  // The show's end as the message gives it is a time the show still reaches.
+  const CaptureRun at_end = RunCapture({"--quiet", "--shot", SecondsText(show_end) + ":" + last});
+  EXPECT_EQ(at_end.exit_code, 0) << at_end.err;
+  EXPECT_TRUE(std::filesystem::exists(last));
+
+  for (const long long late_at : {show_end + 1, show_end + 1000}) {
+    SCOPED_TRACE(late_at);
+    const std::string late = scratch.File("late.png");
+    const CaptureRun run =
+        RunCapture({"--shot", "2:" + early, "--shot", SecondsText(late_at) + ":" + late});
+    EXPECT_EQ(run.exit_code, kUsageExitCode);
+    EXPECT_EQ(run.out, "") << "the show was not played";
+    const std::vector<std::string> errors = Lines(run.err);
+    ASSERT_EQ(errors.size(), 1u) << run.err;
+    EXPECT_NE(errors[0].find("the show ends at " + SecondsText(show_end) + " s"), std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find(SecondsText(late_at)), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(late), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("nothing was written"), std::string::npos) << errors[0];
+    EXPECT_FALSE(std::filesystem::exists(late));
+    EXPECT_FALSE(std::filesystem::exists(early));
+  }
 }
 }  // namespace
