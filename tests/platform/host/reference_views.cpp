@@ -72,17 +72,21 @@ ReferenceRun PlayReferenceViews(
   run.end = machine.Now();
   run.files = machine.OpenedFiles();
   run.file_times = machine.OpenedFileTimes();
+  run.timeline = {machine.SceneMarks(), machine.Now()};
   return run;
 }
 
-std::vector<ReferenceView> ReferenceViewsDuring(TimeUnits from, TimeUnits until) {
+std::vector<ReferenceView> ReferenceViewsDuring(TimeUnits from, TimeUnits until,
+                                                uint32_t time_of_day) {
   std::vector<ReferenceView> views;
-  PlayReferenceViews([&](TimeUnits came, TimeUnits went, const DisplayState& state) {
-    if (went < from || came > until) return;
-    auto copy = std::make_shared<DisplayState>();
-    std::memcpy(copy.get(), &state, sizeof(DisplayState));
-    views.push_back({came, went, std::move(copy), RenderDisplay(state)});
-  });
+  PlayReferenceViews(
+      [&](TimeUnits came, TimeUnits went, const DisplayState& state) {
+        if (went < from || came > until) return;
+        auto copy = std::make_shared<DisplayState>();
+        std::memcpy(copy.get(), &state, sizeof(DisplayState));
+        views.push_back({came, went, std::move(copy), RenderDisplay(state)});
+      },
+      time_of_day, until);
   return views;
 }
 

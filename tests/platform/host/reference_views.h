@@ -10,6 +10,7 @@
 #include "platform/pc/display_render.h"
 #include "platform/pc/display_state.h"
 #include "platform/pc/machine_timing.h"
+#include "platform/pc/show_timeline.h"
 #include "platform/virtual/machine.h"
 
 // One picture the display shows, from the first instant the virtual machine
@@ -32,6 +33,7 @@ struct ReferenceRun {
   TimeUnits end = 0;                  // the instant the program ended
   std::vector<std::string> files;     // the pictures opened, in order
   std::vector<TimeUnits> file_times;  // when each was opened
+  ShowTimeline timeline;              // the scenes the run marked, and its length
 };
 // Plays the show, with the random generator seeded from `time_of_day`, up to
 // `end` or its own end, and calls `view` for each distinct view the display
@@ -43,7 +45,8 @@ ReferenceRun PlayReferenceViews(
 
 // Every distinct view the display shows during [from, until] of the show, in
 // order (the view on the display at `from` first).
-std::vector<ReferenceView> ReferenceViewsDuring(TimeUnits from, TimeUnits until);
+std::vector<ReferenceView> ReferenceViewsDuring(TimeUnits from, TimeUnits until,
+                                                uint32_t time_of_day = kDefaultTimeOfDay);
 
 // True when a text-mode view has any character other than a blank on it.
 bool HasText(const ReferenceView& view);

@@ -1,0 +1,450 @@
+// The real program's window as a timeline, driven by the viewer's keys: every
+// picture after a seek, a step or a pause is held, pixel for pixel above the
+// viewer's line, against the capture's display at the instant the keys went
+// to, played on the virtual machine with the same seed and the same Esc.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/pc/show_timeline.h"
+#include "platform/pc/video_hardware.h"
+#include "platform/pc/viewer_commands.h"
+#include "platform/pc/viewer_line_render.h"
+#include "platform/virtual/machine.h"
+#include "platform/virtual/show_settings.h"
+#include "reference_views.h"
+#include "sequencer/program_frame.h"
+#include "tests/support/build_directory.h"
+#include "tests/support/child_process.h"
+#include "x_display.h"
+
+namespace {
+// 4:3, so the picture fills the window.
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 480;
+constexpr uint32_t kSeed = 5555555;
+constexpr auto kPatience = std::chrono::seconds(60);
+// A seek may replay the whole show first, and a key may wait for a busy machine.
+constexpr auto kPictureWait = std::chrono::seconds(15);
+constexpr TimeUnits kSecond = kUnitsPerSecond;
+
+// The capture's show with the settings the window was given.
+struct Reference {
+  ShowSettings settings;
+  ShowTimeline timeline;
+
+  explicit Reference(ShowSettings with) : settings(with) {
+    VirtualMachine machine;
+    SetUpShow(machine, settings);
+    machine.Run(RunProgram);
+    timeline = {machine.SceneMarks(), machine.Now()};
+  }
+  TimeUnits Scene(const std::string& name, int nth = 0) const {
+    for (const SceneMark& scene : timeline.scenes) {
+      if (scene.name == name && nth-- == 0) return scene.time;
+    }
+    return -1;
+  }
+  // The first instant after `instant` at which the display changes.
+  TimeUnits NextChangeAfter(TimeUnits instant) const {
+    TimeUnits change = -1;
+    auto at = std::make_unique<DisplayState>();
+    bool seen = false;
+    VirtualMachine machine;
+    SetUpShow(machine, settings);
+    machine.OnWait([&](const DisplayFrame& frame) {
+      if (change >= 0 || frame.time < instant) return;
+      if (!seen) {
+        *at = frame.state;
+        seen = true;
+      } else if (!SameView(*at, frame.state)) {
+        change = frame.time;
+      }
+    });
+    machine.Run(RunProgram);
+    return change;
+  }
+  // The window's picture of the capture's display at `instant`.
+  RgbImage WindowAt(TimeUnits instant) const {
+    VirtualMachine machine;
+    SetUpShow(machine, settings);
+    std::unique_ptr<DisplayState> display;
+    machine.ProbeAt(instant, [&](const DisplayFrame& frame) {
+      display = std::make_unique<DisplayState>(frame.state);
+    });
+    machine.Run(RunProgram);
+    if (!display) return {};
+    return ExpectedWindow(RenderDisplay(*display), kWindowWidth, kWindowHeight);
+  }
+};
+
+// The rows the viewer's line leaves alone: all but the band at the bottom.
+int RowsAboveTheLine() {
+  return kWindowHeight - RenderViewerLine("", kWindowWidth, ViewerLineScale(kWindowHeight)).height;
+}
+
+bool SameAboveTheLine(const RgbImage& shot, const RgbImage& expected) {
+  if (shot.width != expected.width || shot.height != expected.height) return false;
+  const size_t bytes = static_cast<size_t>(RowsAboveTheLine()) * kWindowWidth * 3;
+  return std::memcmp(shot.pixels.data(), expected.pixels.data(), bytes) == 0;
+}
+
+double MeanDifference(const RgbImage& shot, const RgbImage& expected) {
+  if (shot.pixels.size() != expected.pixels.size()) return 255;
+  const size_t bytes = static_cast<size_t>(RowsAboveTheLine()) * kWindowWidth * 3;
+  double total = 0;
+  for (size_t i = 0; i < bytes; ++i)
+    total += std::abs(shot.pixels[i] - expected.pixels[i]);
+  return total / static_cast<double>(bytes);
+}
+
+double ProcessorSeconds(pid_t pid) {
+  const std::string stat = [&] {
+    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    std::string text(1024, '\0');
+    if (file == nullptr) return std::string();
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+    std::fclose(file);
+    return text;
+  }();
+  // After the command's name in parentheses: utime and stime are fields 14 and 15.
+  const size_t after_name = stat.rfind(')');
+  if (after_name == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(after_name + 2));
+  std::string field;
+  unsigned long long user = 0, system = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) user = std::stoull(field);
+    if (i == 15) system = std::stoull(field);
+  }
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+class WindowTimeline : public ::testing::Test {
+ protected:
+  WindowTimeline()
+      : server_(1280, 1024),
+        manager_(server_.Name(), "demo", kWindowWidth, kWindowHeight),
+        client_(server_.Name()) {}
+
+  void Start(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"--seed", std::to_string(kSeed)});
+    ChildStart start;
+    start.program = (BuildDirectory() / "demo").string();
+    start.arguments = arguments;
+    start.directory = BuildDirectory().string();
+    // SDL's own scaling on the processor is the capture's, pixel for pixel.
+    start.environment = {{"DISPLAY", server_.Name()},
+                         {"WAYLAND_DISPLAY", ""},
+                         {"SDL_VIDEODRIVER", ""},
+                         {"SDL_RENDER_DRIVER", "software"}};
+    demo_.emplace(start);
+    window_ = manager_.WaitForWindow(kPatience);
+    ASSERT_TRUE(window_) << demo_->Errors();
+    ASSERT_TRUE(demo_->WaitForOutput("\n", kPatience)) << demo_->Errors();
+  }
+
+  void Press(KeySym key, bool shift = false) {
+    if (shift) client_.Key(window_->id, XK_Shift_L, true);
+    client_.Key(window_->id, key, true, shift ? ShiftMask : 0);
+    client_.Key(window_->id, key, false, shift ? ShiftMask : 0);
+    if (shift) client_.Key(window_->id, XK_Shift_L, false, ShiftMask);
+  }
+
+  // Waits until the window shows `expected` above the viewer's line.
+  ::testing::AssertionResult Shows(const RgbImage& expected, const std::string& what) {
+    const TestClock::time_point give_up = TestClock::now() + kPictureWait;
+    RgbImage shot;
+    while (TestClock::now() < give_up) {
+      shot = client_.Capture(window_->id);
+      if (SameAboveTheLine(shot, expected)) return ::testing::AssertionSuccess();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return ::testing::AssertionFailure()
+           << "the window never showed " << what << "; the last shot is off by "
+           << MeanDifference(shot, expected) << " on average";
+  }
+
+  void PlayTheHoldAtSpeed(KeySym key, double speed);
+
+  // Pauses the show and goes to its start, an instant known exactly.
+  void PauseAtTheStart(const Reference& reference) {
+    Press(XK_space);
+    Press(XK_Home);
+    ASSERT_TRUE(Shows(reference.WindowAt(0), "the start"));
+  }
+
+  XvfbServer server_;
+  XWindowManager manager_;
+  XClient client_;
+  std::optional<ChildProcess> demo_;
+  std::optional<MappedWindow> window_;
+};
+
+// How a target is reached from a paused show: a tenth of the show (0 to 9),
+// then steps of 5 s and of 1 s, back or forward, then refreshes forward.
+struct Route {
+  int tenths = 0;
+  int fives = 0;
+  int ones = 0;
+  int refreshes = 0;
+  TimeUnits lands = 0;
+};
+// No more than this many steps of a refresh, about a second.
+constexpr int kMostRefreshSteps = 72;
+
+// The route of fewest keys that lands strictly inside (low, high), and on
+// its way never at or before `keep_after`, so that the key log keeps what
+// came up to then.
+std::optional<Route> RouteInto(TimeUnits low, TimeUnits high, const ShowTimeline& timeline,
+                               TimeUnits keep_after = -1) {
+  std::optional<Route> best;
+  const auto keys = [](const Route& route) {
+    return std::abs(route.fives) + std::abs(route.ones) + route.refreshes;
+  };
+  for (int tenths = 0; tenths <= 9; ++tenths) {
+    for (int fives = -4; fives <= 4; ++fives) {
+      for (int ones = -4; ones <= 4; ++ones) {
+        ViewerCommand tenth{ViewerCommand::kToTenth, tenths};
+        TimeUnits at = SeekTarget(tenth, 0, timeline);
+        TimeUnits lowest = at;
+        for (int i = 0; i < std::abs(fives); ++i) {
+          at = SeekTarget({ViewerCommand::kSeekBy, fives > 0 ? 5 : -5}, at, timeline);
+          lowest = std::min(lowest, at);
+        }
+        for (int i = 0; i < std::abs(ones); ++i) {
+          at = SeekTarget({ViewerCommand::kSeekBy, ones > 0 ? 1 : -1}, at, timeline);
+          lowest = std::min(lowest, at);
+        }
+        if (lowest <= keep_after) continue;
+        int refreshes = 0;
+        while (at <= low && refreshes < kMostRefreshSteps) {
+          at = SeekTarget({ViewerCommand::kStepRefresh, 1}, at, timeline);
+          ++refreshes;
+        }
+        const Route route{tenths, fives, ones, refreshes, at};
+        if (at > low && at < high && (!best || keys(route) < keys(*best))) best = route;
+      }
+    }
+  }
+  return best;
+}
+
+void Follow(const Route& route, const std::function<void(KeySym, bool)>& press) {
+  press(route.tenths == 0 ? XK_Home : XK_0 + route.tenths, false);
+  for (int i = 0; i < std::abs(route.fives); ++i)
+    press(route.fives > 0 ? XK_Right : XK_Left, false);
+  for (int i = 0; i < std::abs(route.ones); ++i)
+    press(route.ones > 0 ? XK_Right : XK_Left, true);
+  for (int i = 0; i < route.refreshes; ++i)
+    press(XK_period, false);
+}
+
+TEST_F(WindowTimeline, EverySeekShowsTheCapturesDisplayAtItsTarget) {
+  const Reference reference({kSeed, std::nullopt});
+  const TimeUnits fade = 4500 * kUnitsPerMillisecond;
+  struct Target {
+    const char* what;
+    TimeUnits low, high;
+  };
+  const Target targets[] = {
+      {"inside the splash's dissolve", reference.Scene("titles") + 8400 * kUnitsPerMillisecond,
+       reference.Scene("wireframe") - kSecond / 2},
+      {"in the wireframe", reference.Scene("wireframe") + kSecond,
+       reference.Scene("slideshow") - fade - kSecond},
+      {"inside the fade after the wireframe", reference.Scene("slideshow") - fade + kSecond / 4,
+       reference.Scene("slideshow") - kSecond / 4},
+      {"inside a slide's dissolve", reference.Scene("slideshow") + 10 * kSecond,
+       reference.Scene("slideshow") + 12 * kSecond},
+      {"in the first fire", reference.Scene("fire") + kSecond / 2,
+       reference.Scene("fire") + 2 * kSecond},
+      {"in the second fire", reference.Scene("credits") - fade - kSecond / 2,
+       reference.Scene("credits") - fade - kSecond / 10},
+      {"in the credits", reference.Scene("credits") + kSecond,
+       reference.Scene("credits", 1) - kSecond},
+  };
+  Start({});
+  PauseAtTheStart(reference);
+  for (const Target& target : targets) {
+    const std::optional<Route> route = RouteInto(target.low, target.high, reference.timeline);
+    ASSERT_TRUE(route) << target.what;
+    Follow(*route, [&](KeySym key, bool shift) { Press(key, shift); });
+    EXPECT_TRUE(Shows(reference.WindowAt(route->lands), target.what))
+        << "at " << UnitsToSeconds(route->lands) << " s";
+  }
+  // End: the closing picture, from its first refresh.
+  Press(XK_End);
+  const TimeUnits end = SeekTarget({ViewerCommand::kToEnd}, 0, reference.timeline);
+  EXPECT_TRUE(Shows(reference.WindowAt(end), "the credits text"));
+  client_.Close(window_->id);
+  EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
+}
+
+TEST_F(WindowTimeline, PauseHoldsThePictureIdleAndStepsGoRefreshByRefresh) {
+  const Reference reference({kSeed, std::nullopt});
+  Start({});
+  PauseAtTheStart(reference);
+  // Into the wireframe, where every refresh shows a new frame.
+  Press(XK_4);
+  const TimeUnits at = SeekTarget({ViewerCommand::kToTenth, 4}, 0, reference.timeline);
+  ASSERT_TRUE(Shows(reference.WindowAt(at), "40 % of the show"));
+
+  // Paused: the same picture for two seconds, and the processor idle.
+  const RgbImage held = client_.Capture(window_->id);
+  const double processor_before = ProcessorSeconds(demo_->Pid());
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const double processor_used = ProcessorSeconds(demo_->Pid()) - processor_before;
+  EXPECT_TRUE(SameAboveTheLine(client_.Capture(window_->id), held));
+  EXPECT_LT(processor_used, 0.05) << "seconds of processor in two seconds of pause";
+
+  // Five steps forward: the next five refreshes; one back: the one before.
+  TimeUnits instant = at;
+  for (int step = 1; step <= 5; ++step) {
+    Press(XK_period);
+    instant = SeekTarget({ViewerCommand::kStepRefresh, 1}, instant, reference.timeline);
+    EXPECT_TRUE(Shows(reference.WindowAt(instant), "step " + std::to_string(step)));
+  }
+  EXPECT_EQ(instant, RefreshInstant(at / kRefreshPeriod + 5));
+  Press(XK_comma);
+  instant = SeekTarget({ViewerCommand::kStepRefresh, -1}, instant, reference.timeline);
+  EXPECT_TRUE(Shows(reference.WindowAt(instant), "a step back"));
+  client_.Close(window_->id);
+  EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
+}
+
+TEST_F(WindowTimeline, ASeekBackForgetsTheEscAfterItAndASeekPastItKeepsIt) {
+  // Esc goes down while the show is paused at a known instant of the
+  // wireframe, and stays down while it plays on for a moment: the wireframe
+  // reads it at its next frame, as the capture's Esc at that instant.
+  const Reference plain({kSeed, std::nullopt});
+  // A tenth of the show in the wireframe, but not in a morph, which reads no key.
+  int tenths = 2;
+  TimeUnits pressed = 0;
+  for (; tenths <= 4; ++tenths) {
+    pressed = SeekTarget({ViewerCommand::kToTenth, tenths}, 0, plain.timeline);
+    if (Reference({kSeed, pressed}).Scene("slideshow") < plain.Scene("slideshow")) break;
+  }
+  ASSERT_LE(tenths, 4) << "Esc at each tenth of the wireframe fell in a morph";
+  Start({});
+  PauseAtTheStart(plain);
+  Press(XK_0 + tenths);
+  ASSERT_TRUE(Shows(plain.WindowAt(pressed), "the wireframe"));
+  client_.Key(window_->id, XK_Escape, true);
+  Press(XK_space);  // plays on
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  client_.Key(window_->id, XK_Escape, false);
+  Press(XK_space);  // paused again, in the fade that follows the cut wireframe
+
+  const Reference cut({kSeed, pressed});
+  ASSERT_LT(cut.Scene("slideshow"), plain.Scene("slideshow"));
+  // Seeks that stay past the Esc: the show that was cut, its slideshow where
+  // the cut put it.
+  const std::optional<Route> into_slides =
+      RouteInto(cut.Scene("slideshow") + kSecond, cut.Scene("slideshow") + 3 * kSecond,
+                cut.timeline, pressed + kSecond / 2);
+  ASSERT_TRUE(into_slides);
+  Follow(*into_slides, [&](KeySym key, bool shift) { Press(key, shift); });
+  EXPECT_TRUE(Shows(cut.WindowAt(into_slides->lands), "the slideshow after the Esc"));
+
+  // Back before it (to the start, whose instant is the same in both): the
+  // Esc is forgotten, and the wireframe plays on to its full length, past the
+  // instant the cut show was in the slideshow.
+  Press(XK_Home);
+  ASSERT_TRUE(Shows(plain.WindowAt(0), "the start"));
+  const std::optional<Route> before =
+      RouteInto(pressed - 3 * kSecond, pressed - kSecond / 2, plain.timeline);
+  ASSERT_TRUE(before);
+  Follow(*before, [&](KeySym key, bool shift) { Press(key, shift); });
+  ASSERT_TRUE(Shows(plain.WindowAt(before->lands), "before the Esc"));
+  const std::optional<Route> later = RouteInto(
+      cut.Scene("slideshow") + kSecond, cut.Scene("slideshow") + 3 * kSecond, plain.timeline);
+  ASSERT_TRUE(later);
+  Follow(*later, [&](KeySym key, bool shift) { Press(key, shift); });
+  EXPECT_EQ(plain.timeline.SceneAt(later->lands), "wireframe");
+  EXPECT_TRUE(Shows(plain.WindowAt(later->lands), "the wireframe, uncut"));
+  client_.Close(window_->id);
+  EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
+}
+
+// Pixels of the text screen's ink in `shot`: more than the cursor's few
+// when there is text on it.
+int InkPixels(const RgbImage& shot) {
+  int ink = 0;
+  for (size_t i = 0; i + 2 < shot.pixels.size(); i += 3) {
+    const uint8_t* pixel = &shot.pixels[i];
+    ink += pixel[0] == kTextInk[0] && pixel[1] == kTextInk[1] && pixel[2] == kTextInk[2];
+  }
+  return ink;
+}
+constexpr int kMostInkWithoutText = 500;
+
+TEST_F(WindowTimeline, StartShowsTheDisplayAtItsInstantFirst) {
+  constexpr TimeUnits kStart = 95 * kSecond;
+  const TestClock::time_point launched = TestClock::now();
+  Start({"--start", "1:35"});
+  // Until the replay has reached 1:35 the window shows the blank screen it
+  // opens with, and then the show from 1:35 on: the banner before it, which
+  // the replay has passed, is never on view.
+  for (;;) {
+    const RgbImage shot = client_.Capture(window_->id);
+    const TimeUnits elapsed =
+        SecondsToUnits(std::chrono::duration<double>(TestClock::now() - launched).count());
+    ASSERT_LT(InkPixels(shot), kMostInkWithoutText) << "text on view, the banner's?";
+    for (const ReferenceView& view : ReferenceViewsDuring(kStart, kStart + elapsed, kSeed)) {
+      if (view.until >= kStart &&
+          SameAboveTheLine(shot, ExpectedWindow(view.picture, kWindowWidth, kWindowHeight)))
+        return;
+    }
+    ASSERT_LT(TestClock::now() - launched, kPatience) << "the display at 1:35 never came";
+  }
+}
+
+// Paused in the opener's hold, then played at a speed: the hold ends when
+// the splash's palette comes, its remaining seconds of the show later.
+void WindowTimeline::PlayTheHoldAtSpeed(KeySym key, double speed) {
+  const Reference reference({kSeed, std::nullopt});
+  const TimeUnits at = 10 * kSecond;  // Home, then 5 s forward twice
+  ASSERT_GT(at, reference.Scene("titles"));
+  const TimeUnits hold_ends = reference.NextChangeAfter(at);
+  ASSERT_GT(hold_ends, at + 5 * kSecond);
+  const RgbImage opener = reference.WindowAt(at);
+  Start({});
+  PauseAtTheStart(reference);
+  Press(XK_Right);
+  Press(XK_Right);
+  ASSERT_TRUE(Shows(opener, "the opener"));
+  Press(key);
+  Press(XK_space);
+  const TestClock::time_point played = TestClock::now();
+  while (SameAboveTheLine(client_.Capture(window_->id), opener) &&
+         TestClock::now() - played < kPatience) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const double wall = std::chrono::duration<double>(TestClock::now() - played).count();
+  const double show = UnitsToSeconds(hold_ends - at);
+  // Within the keys' way through X and a refresh of the host's display.
+  EXPECT_NEAR(wall, show / speed, 0.25) << show << " s of the show";
+  client_.Close(window_->id);
+  EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
+}
+
+TEST_F(WindowTimeline, AtTwiceTheSpeedTheShowsTimeComesInHalfTheWallTime) {
+  PlayTheHoldAtSpeed(XK_bracketright, 2);
+}
+
+TEST_F(WindowTimeline, AtHalfTheSpeedTheShowsTimeComesInTwiceTheWallTime) {
+  PlayTheHoldAtSpeed(XK_bracketleft, 0.5);
+}
+}  // namespace
