@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/pc/program_version.h"
 #include "platform/virtual/machine.h"
 #include "sequencer/program_frame.h"
 #include "tools/capture/capture_options.h"
@@ -140,8 +141,8 @@ int main(int argc, char** argv) {
   const ParsedOptions parsed = ParseCaptureOptions(arguments);
   if (!parsed.error.empty()) return Fail(kUsageExitCode, parsed.error + " (see --help)");
   const CaptureOptions& options = parsed.options;
-  if (options.help) {
-    std::fputs(CaptureUsage().c_str(), stdout);
+  if (options.help || options.version) {
+    std::fputs((options.help ? CaptureUsage() : VersionText("demo-capture")).c_str(), stdout);
     return 0;
   }
 

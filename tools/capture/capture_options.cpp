@@ -4,6 +4,7 @@
 #include <numeric>
 #include <set>
 
+#include "platform/pc/picture_search.h"
 #include "platform/virtual/machine.h"
 
 std::string CaptureUsage() {
@@ -11,7 +12,7 @@ std::string CaptureUsage() {
          "                    [--scale N | --size WxH] [--fps F] [--seed N] [--quiet]\n"
          "\n"
          "Plays the whole show on the virtual machine, faster than real time, and writes\n"
-         "what a viewer would have seen. Run it in the directory that holds gfxdata.\n"
+         "what a viewer would have seen. It finds the show's pictures as demo does.\n"
          "\n"
          "  --video FILE          the show as a video, through ffmpeg: FILE.mkv is lossless\n"
          "                        FFV1, FILE.mp4 is H.264 (yuv420p, faststart) for sharing\n"
@@ -36,6 +37,7 @@ std::string CaptureUsage() {
          ", noon)\n"
          "  --quiet               no progress bar on standard error\n"
          "  --help                this text\n"
+         "  --version             the program's version\n"
          "\n"
          "SECONDS is a decimal number of virtual seconds, with at most nine decimals.\n"
          "--scale and --size shape the video only: shots are always the exact 320x200\n"
@@ -43,9 +45,14 @@ std::string CaptureUsage() {
          "The console text goes to standard output. Every output is written to a hidden\n"
          "temporary file beside its name and put in place only when the whole run has\n"
          "succeeded; otherwise the files already there are left as they were.\n"
-         "Exit code: the show's own; 64 for a command line that cannot be used, 69 when\n"
+         "\n"
+         "Exit status: the show's own; 64 for a command line that cannot be used, 69 when\n"
          "ffmpeg is missing, 1 when an output could not be made, 128 + N when signal N\n"
-         "(SIGINT, SIGTERM, SIGHUP) interrupted the capture.\n";
+         "(SIGINT, SIGTERM, SIGHUP) interrupted the capture.\n"
+         "\n" +
+         PictureSearchHelp() +
+         "\n"
+         "See also: demo(6), the show in a window.\n";
 }
 
 namespace {
@@ -122,9 +129,11 @@ struct Parser {
     }
     CaptureOptions& options = result.options;
     std::string_view value;
-    if (name == "--help" || name == "--quiet") {
+    if (name == "--help" || name == "--quiet" || name == "--version") {
       if (inline_value) return Fail(std::string(name) + " takes no value");
-      (name == "--help" ? options.help : options.quiet) = true;
+      (name == "--help"    ? options.help
+       : name == "--quiet" ? options.quiet
+                           : options.version) = true;
       return true;
     }
     if (name == "--shot") return TakeValue(name, inline_value, &value) && Shot(value);

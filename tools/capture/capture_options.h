@@ -47,6 +47,7 @@ struct CaptureOptions {
   std::optional<uint32_t> seed;
   bool quiet = false;
   bool help = false;
+  bool version = false;
 };
 
 struct ParsedOptions {
