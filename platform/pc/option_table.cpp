@@ -14,18 +14,24 @@ constexpr size_t kOptionIndent = 2;
 // Two spaces at least between a row's name and its text.
 constexpr size_t kColumnGap = 2;
 
+// The words of `text`, split at its spaces.
+std::vector<std::string> WordsOf(std::string_view text) {
+  std::vector<std::string> words;
+  for (size_t start = 0; start < text.size();) {
+    const size_t space = std::min(text.find(' ', start), text.size());
+    if (space > start) words.emplace_back(text.substr(start, space - start));
+    start = space + 1;
+  }
+  return words;
+}
+
 // `words` filled into lines of at most `width` characters, each started with
 // `first_indent` (the first) or `indent` (the rest).
-std::string Wrapped(std::string_view words, const std::string& first_indent,
+std::string Wrapped(const std::vector<std::string>& words, const std::string& first_indent,
                     const std::string& indent, size_t width) {
   std::string text, line = first_indent;
   bool line_empty = true;
-  size_t start = 0;
-  while (start < words.size()) {
-    const size_t space = std::min(words.find(' ', start), words.size());
-    const std::string_view word = words.substr(start, space - start);
-    start = space + 1;
-    if (word.empty()) continue;
+  for (const std::string& word : words) {
     if (!line_empty && line.size() + 1 + word.size() > width) {
       text += line + "\n";
       line = indent;
@@ -53,9 +59,10 @@ const OptionRow* Find(std::span<const OptionRow> options, std::string_view name)
 }  // namespace
 
 std::string HelpText(const ProgramHelp& help) {
-  std::string usage;
+  // An option of the usage is never split between lines.
+  std::vector<std::string> usage;
   for (const OptionRow& row : help.options)
-    usage += (usage.empty() ? "" : " ") + ("[" + Term(row) + "]");
+    usage.push_back("[" + Term(row) + "]");
   const std::string usage_start = "usage: " + std::string(help.program) + " ";
   std::string text = Wrapped(usage, usage_start, std::string(usage_start.size(), ' '), kLineWidth);
   text += "\n" + std::string(help.description);
@@ -65,10 +72,10 @@ std::string HelpText(const ProgramHelp& help) {
   for (const OptionRow& row : help.options) {
     const std::string term = std::string(kOptionIndent, ' ') + Term(row);
     if (term.size() + kColumnGap > kTextColumn) {
-      text += term + "\n" + Wrapped(row.text, column, column, kLineWidth);
+      text += term + "\n" + Wrapped(WordsOf(row.text), column, column, kLineWidth);
     } else {
-      text +=
-          Wrapped(row.text, term + std::string(kTextColumn - term.size(), ' '), column, kLineWidth);
+      text += Wrapped(WordsOf(row.text), term + std::string(kTextColumn - term.size(), ' '), column,
+                      kLineWidth);
     }
   }
   if (!help.notes.empty()) text += "\n" + help.notes;

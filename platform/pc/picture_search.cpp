@@ -69,7 +69,7 @@ std::optional<fs::path> FirstExistingDirectory(const std::vector<fs::path>& dire
 }
 
 std::string PictureSearchHelp() {
-  return "Files: the show's fourteen pictures are read from the first of these\n"
+  return "Files: The show's fourteen pictures are read from the first of these\n"
          "directories that exists:\n"
          "  gfxdata/ in the current directory\n"
          "  $XDG_DATA_HOME/demo/gfxdata (~/.local/share/demo/gfxdata when it is not set)\n"

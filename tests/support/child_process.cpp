@@ -25,6 +25,19 @@ std::string Joined(const std::vector<OutputPiece>& pieces) {
 ChildProcess::ChildProcess(const std::string& program,
                            const std::map<std::string, std::string>& environment,
                            std::optional<int> output_lines) {
+  Start({program}, environment, "", output_lines);
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& command,
+                           const std::map<std::string, std::string>& environment,
+                           const std::filesystem::path& directory) {
+  Start(command, environment, directory, std::nullopt);
+}
+
+void ChildProcess::Start(const std::vector<std::string>& command,
+                         const std::map<std::string, std::string>& environment,
+                         const std::filesystem::path& directory, std::optional<int> output_lines) {
+  const std::string& program = command.at(0);
   std::map<std::string, std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
@@ -53,7 +66,11 @@ ChildProcess::ChildProcess(const std::string& program,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
   posix_spawn_file_actions_adddup2(&actions, error_pipe[1], 2);
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
+  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  std::vector<char*> argv;
+  for (const std::string& word : command)
+    argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
   started_ = TestClock::now();
   const int failed =
       posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -28,6 +29,11 @@ class ChildProcess {
   // closed, as `program | head -N` does.
   ChildProcess(const std::string& program, const std::map<std::string, std::string>& environment,
                std::optional<int> output_lines = std::nullopt);
+  // The same for `command` (the program, then its arguments), started in
+  // `directory`.
+  ChildProcess(const std::vector<std::string>& command,
+               const std::map<std::string, std::string>& environment,
+               const std::filesystem::path& directory);
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();  // kills the program if it still runs
@@ -50,6 +56,9 @@ class ChildProcess {
   std::vector<OutputPiece> OutputPieces();
 
  private:
+  void Start(const std::vector<std::string>& command,
+             const std::map<std::string, std::string>& environment,
+             const std::filesystem::path& directory, std::optional<int> output_lines);
   void Read(int fd, std::vector<OutputPiece>* pieces, std::optional<int> lines);
   bool WaitFor(const std::vector<OutputPiece>& pieces, const std::string& text,
                std::chrono::seconds patience);

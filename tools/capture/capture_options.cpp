@@ -46,7 +46,7 @@ std::string CaptureUsage() {
          "temporary file beside its name and put in place only when the whole run has\n"
          "succeeded; otherwise the files already there are left as they were.\n"
          "\n"
-         "Exit status: the show's own; 64 for a command line that cannot be used, 69 when\n"
+         "Exit status: The show's own; 64 for a command line that cannot be used, 69 when\n"
          "ffmpeg is missing, 1 when an output could not be made, 128 + N when signal N\n"
          "(SIGINT, SIGTERM, SIGHUP) interrupted the capture.\n"
          "\n" +

@@ -84,9 +84,6 @@ std::string Heading(const std::string& line, std::string* rest) {
   if (count > kMostHeadingWords) return "";
   const size_t text = line.find_first_not_of(' ', colon + 1);
   *rest = text == std::string::npos ? "" : line.substr(text);
-  // "Files: the pictures..." begins a sentence of the section.
-  if (!rest->empty())
-    (*rest)[0] = static_cast<char>(std::toupper(static_cast<unsigned char>((*rest)[0])));
   std::string heading;
   for (char c : words)
     heading += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

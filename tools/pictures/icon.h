@@ -16,6 +16,8 @@ struct PictureArea {
 
 // The icon's part of the show: the opener's sun over its grid.
 inline constexpr PictureArea kIconArea = {100, 66, 120, 100};
+static_assert(kIconArea.width * kAspectDen == kIconArea.height * kAspectNum,
+              "the icon's area must look square on the screen");
 
 // `area` of `picture` in its palette's colours as a `size` x `size` RGB
 // picture: each icon pixel the average of the picture's pixels under it,
