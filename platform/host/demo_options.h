@@ -7,15 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc/command_line.h"
+
 struct DemoOptions {
   bool help = false;
   bool version = false;
 };
 
-struct ParsedDemoOptions {
-  DemoOptions options;
-  std::string error;  // empty when the command line is usable
-};
+using ParsedDemoOptions = ParsedCommandLine<DemoOptions>;
 
 // Reads the arguments after the program's name.
 ParsedDemoOptions ParseDemoOptions(const std::vector<std::string_view>& arguments);

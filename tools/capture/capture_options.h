@@ -50,10 +50,7 @@ struct CaptureOptions {
   bool version = false;
 };
 
-struct ParsedOptions {
-  CaptureOptions options;
-  std::string error;  // empty when the command line is usable
-};
+using ParsedOptions = ParsedCommandLine<CaptureOptions>;
 
 // Reads the arguments after the program name. Stops at the first problem and
 // names it in `error`, in one line.
