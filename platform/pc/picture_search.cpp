@@ -1,7 +1,7 @@
 #include "platform/pc/picture_search.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -10,8 +10,8 @@ namespace {
 // The XDG base directories' defaults, for variables that are not set.
 constexpr const char* kDefaultDataHomeBelowHome = ".local/share";
 constexpr const char* kDefaultDataDirs = "/usr/local/share:/usr/share";
-// An installation's data beside its bin/ directory.
-constexpr const char* kInstalledDataBesideProgram = "../share";
+// An installation keeps its data in share/ beside its bin/.
+constexpr const char* kShareFolder = "share";
 
 std::optional<std::string> Variable(const char* name) {
   const char* value = std::getenv(name);
@@ -49,13 +49,17 @@ std::vector<fs::path> PictureDirectories(const PictureSearchEnvironment& environ
     directories.push_back(PicturesBelow(fs::path(*environment.home) / kDefaultDataHomeBelowHome));
   }
   const bool dirs_given = environment.xdg_data_dirs && !environment.xdg_data_dirs->empty();
-  std::istringstream entries(dirs_given ? *environment.xdg_data_dirs : kDefaultDataDirs);
-  for (std::string entry; std::getline(entries, entry, ':');) {
-    if (fs::path(entry).is_absolute()) directories.push_back(PicturesBelow(entry));
+  const std::string entries = dirs_given ? *environment.xdg_data_dirs : kDefaultDataDirs;
+  for (size_t start = 0; start <= entries.size();) {
+    const size_t colon = std::min(entries.find(':', start), entries.size());
+    const fs::path entry(entries.substr(start, colon - start));
+    if (entry.is_absolute()) directories.push_back(PicturesBelow(entry));
+    start = colon + 1;
   }
   if (environment.executable) {
-    const fs::path share = environment.executable->parent_path() / kInstalledDataBesideProgram;
-    directories.push_back(PicturesBelow(share.lexically_normal()));
+    // bin/demo's ../share: the directory above the program's, then share.
+    const fs::path prefix = environment.executable->parent_path().parent_path();
+    directories.push_back(PicturesBelow(prefix / kShareFolder));
   }
   return directories;
 }

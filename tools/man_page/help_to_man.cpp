@@ -50,6 +50,13 @@ std::string Escaped(std::string_view text) {
   return roff;
 }
 
+std::string Upper(std::string_view text) {
+  std::string upper;
+  for (char c : text)
+    upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
 std::string Bold(std::string_view text) {
   return "\\fB" + Escaped(text) + "\\fR";
 }
@@ -84,10 +91,7 @@ std::string Heading(const std::string& line, std::string* rest) {
   if (count > kMostHeadingWords) return "";
   const size_t text = line.find_first_not_of(' ', colon + 1);
   *rest = text == std::string::npos ? "" : line.substr(text);
-  std::string heading;
-  for (char c : words)
-    heading += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return heading;
+  return Upper(words);
 }
 
 bool IsOptionLine(const std::string& line) {
@@ -120,32 +124,34 @@ std::string TextParagraph(const Paragraph& lines, bool options) {
   }
   return roff;
 }
+
+// The usage lines as the SYNOPSIS, kept as they are laid out: the program's
+// name in bold, the further lines moved left as far as "usage: " is long.
+std::string Synopsis(const Paragraph& usage) {
+  const std::string& first = usage[0];
+  const std::string command = first.substr(kUsagePrefix.size());
+  const size_t name_end = std::min(command.find(' '), command.size());
+  std::string roff = ".SH SYNOPSIS\n.nf\n" + Bold(command.substr(0, name_end)) +
+                     Escaped(command.substr(name_end)) + "\n";
+  for (size_t i = 1; i < usage.size(); ++i) {
+    const size_t indent = Indent(usage[i]);
+    const size_t kept = indent > kUsagePrefix.size() ? indent - kUsagePrefix.size() : 0;
+    roff += std::string(kept, ' ') + Escaped(usage[i].substr(indent)) + "\n";
+  }
+  return roff + ".fi\n";
+}
 }  // namespace
 
 std::string HelpToMan(const ManPageTitle& title, std::string_view help) {
   const std::string manual = title.section == 6 ? "Games" : "User Commands";
-  std::string upper;
-  for (char c : title.program)
-    upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  std::string roff = ".TH " + Escaped(upper) + " " + std::to_string(title.section) + " \"\" \"" +
-                     Escaped(title.source) + "\" \"" + manual + "\"\n";
+  std::string roff = ".TH " + Escaped(Upper(title.program)) + " " + std::to_string(title.section) +
+                     " \"\" \"" + Escaped(title.source) + "\" \"" + manual + "\"\n";
   roff += ".SH NAME\n" + Escaped(title.program) + " \\- " + Escaped(title.summary) + "\n";
 
   std::vector<Paragraph> paragraphs = Paragraphs(help);
   size_t next = 0;
   if (!paragraphs.empty() && paragraphs[0][0].rfind(kUsagePrefix, 0) == 0) {
-    roff += ".SH SYNOPSIS\n.nf\n";
-    for (const std::string& line : paragraphs[0]) {
-      const bool first = &line == &paragraphs[0][0];
-      const std::string usage =
-          first ? line.substr(kUsagePrefix.size())
-                : std::string(Indent(line) - kUsagePrefix.size(), ' ') + line.substr(Indent(line));
-      roff += first ? Bold(usage.substr(0, usage.find(' '))) +
-                          Escaped(usage.substr(std::min(usage.find(' '), usage.size())))
-                    : Escaped(usage);
-      roff += "\n";
-    }
-    roff += ".fi\n";
+    roff += Synopsis(paragraphs[0]);
     next = 1;
   }
   std::string section;
