@@ -3,6 +3,10 @@
 # the machine knows is installed.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev)
 TEST_PACKAGES=(xvfb xauth ffmpeg imagemagick netpbm clang "libclang-rt-dev|libclang-rt-14-dev")
+# The installation's tests: the Debian package made (dpkg-dev works out its
+# library dependencies) and checked, the manual pages read, the menu entry
+# and the metainfo validated.
+TEST_PACKAGES+=(dpkg-dev lintian groff-base desktop-file-utils appstream)
 # The browser's page: Emscripten, and python3 to serve it.
 WEB_BUILD_PACKAGES=(emscripten python3)
 # Its tests: node runs them and drives Chromium. Debian's npm is left out

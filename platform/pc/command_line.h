@@ -14,6 +14,14 @@
 // The exit code of a command line that cannot be used (EX_USAGE).
 inline constexpr int kUsageExitCode = 64;
 
+// A program's options as read from its command line, or the problem that
+// makes the command line unusable.
+template <typename Options>
+struct ParsedCommandLine {
+  Options options;
+  std::string error;  // empty when the command line is usable
+};
+
 // True when `text` is one or more of the digits 0 to 9 and nothing else.
 bool AllDigits(std::string_view text);
 

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/pc/picture_search.h"
 
 namespace {
 // The handle numbers of a PC program start after the five standard handles.
@@ -55,7 +56,15 @@ std::string NativeFiles::HostPath(std::string_view path) {
   for (char& c : host) {
     if (c == '\\') c = static_cast<char>(std::filesystem::path::preferred_separator);
   }
-  return host;
+  const size_t separator = path.find('\\');
+  if (separator == std::string_view::npos || path.substr(0, separator) != kPictureFolder)
+    return host;
+  if (!picture_directory_chosen_) {
+    picture_directory_ = FirstExistingDirectory(PictureDirectories(ThisProcessEnvironment()));
+    picture_directory_chosen_ = true;
+  }
+  if (!picture_directory_) return host;
+  return (*picture_directory_ / host.substr(separator + 1)).string();
 }
 
 std::FILE* NativeFiles::FileOf(int handle) const {

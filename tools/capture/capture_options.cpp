@@ -86,9 +86,11 @@ struct Parser {
     }
     CaptureOptions& options = result.options;
     std::string_view value;
-    if (name == "--help" || name == "--quiet") {
+    if (name == "--help" || name == "--quiet" || name == "--version") {
       if (inline_value) return Fail(std::string(name) + " takes no value");
-      (name == "--help" ? options.help : options.quiet) = true;
+      (name == "--help"    ? options.help
+       : name == "--quiet" ? options.quiet
+                           : options.version) = true;
       return true;
     }
     if (name == "--shot") return TakeValue(name, inline_value, &value) && Shot(value);

@@ -54,12 +54,10 @@ struct CaptureOptions {
   ClipRange clip;
   bool quiet = false;
   bool help = false;
+  bool version = false;
 };
 
-struct ParsedOptions {
-  CaptureOptions options;
-  std::string error;  // empty when the command line is usable
-};
+using ParsedOptions = ParsedCommandLine<CaptureOptions>;
 
 // Reads the arguments after the program name. Stops at the first problem and
 // names it in `error`, in one line.

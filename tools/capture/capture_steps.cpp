@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/pc/program_version.h"
 #include "sequencer/program_frame.h"
 #include "tools/capture/child_processes.h"
 #include "tools/capture/interruption.h"
@@ -44,9 +45,10 @@ std::optional<int> CaptureSteps::ReadOptions() {
   const ParsedOptions parsed = ParseCaptureOptions(arguments_);
   if (!parsed.error.empty()) return Fail(kUsageExitCode, parsed.error + " (see --help)");
   options_ = parsed.options;
-  if (options_.help) {
-    std::fputs(CaptureUsage().c_str(), stdout);
-    return 0;
+  if (options_.help || options_.version) {
+    const std::string text = options_.help ? CaptureUsage() : VersionText("demo-capture");
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
   }
   return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // The --help text of demo-capture.
 #include <string>
 
+#include "platform/pc/picture_search.h"
 #include "platform/virtual/machine.h"
 #include "tools/capture/capture_options.h"
 
@@ -10,7 +11,7 @@ std::string CaptureUsage() {
          "                    [--quiet]\n"
          "\n"
          "Plays the whole show on the virtual machine, faster than real time, and writes\n"
-         "what a viewer would have seen. Run it in the directory that holds gfxdata.\n"
+         "what a viewer would have seen. It finds the show's pictures as demo does.\n"
          "\n"
          "  --video FILE          the show as a video, through ffmpeg: FILE.mkv is lossless\n"
          "                        FFV1, FILE.mp4 is H.264 (yuv420p, faststart) for sharing\n"
@@ -38,6 +39,7 @@ std::string CaptureUsage() {
          ", noon)\n"
          "  --quiet               no progress bar on standard error\n"
          "  --help                this text\n"
+         "  --version             the program's version\n"
          "\n"
          "TIME is an instant of the show, counted from the program's start: seconds\n"
          "(83.5), minutes and two digits of seconds (1:23.5), or 1m23.5s (also 1m, 23.5s,\n"
@@ -55,8 +57,13 @@ std::string CaptureUsage() {
          "succeeded, all outputs or none; otherwise the files already there are left as\n"
          "they were. The hidden files of a capture that was killed are removed by the\n"
          "next capture that writes to the same directory.\n"
-         "Exit code: the show's own; 64 for a command line that cannot be used (also a\n"
+         "\n"
+         "Exit status: The show's own; 64 for a command line that cannot be used (also a\n"
          "time the show does not reach), 69 when ffmpeg is missing, 1 when an output\n"
          "could not be made, 128 + N when signal N (SIGINT, SIGTERM, SIGHUP) interrupted\n"
-         "the capture.\n";
+         "the capture.\n"
+         "\n" +
+         PictureSearchHelp() +
+         "\n"
+         "See also: demo(6), the show in a window.\n";
 }

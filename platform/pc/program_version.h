@@ -1,0 +1,12 @@
+// The programs' version, the project's own (set in the top CMakeLists.txt),
+// and the text of their --version.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// "1.0.0".
+std::string_view ProgramVersion();
+
+// What `program --version` prints: "demo 1.0.0" and the licence, a line each.
+std::string VersionText(std::string_view program);
