@@ -67,8 +67,9 @@ TEST_F(HostMachineTest, AnIdleTurnAfterTicksHaveComeReturnsWithoutWaitingForAnot
 // --- Waiting ----------------------------------------------------------------------
 
 using Milliseconds = std::chrono::duration<double, std::milli>;
-// Far more than the show's computing between two waits here takes.
-constexpr double kComputingAllowanceMs = 2;
+// The host's clock in whole microseconds, the viewer's clock in doubles, and
+// the moment between the clock's start and the program's: far less than this.
+constexpr double kClockAllowanceMs = 1;
 struct WaitMeasure {
   double wall_ms;
   double processor_ms;  // of the whole process, all its threads
@@ -81,13 +82,17 @@ double ProcessorMs() {
   return used.tv_sec * 1000.0 + used.tv_nsec / 1e6;
 }
 
+std::chrono::steady_clock::time_point program_start;
+std::vector<double> ends_ms;  // each measured wait's end, since the program's start
+
 template <typename Wait>
 void Measure(Wait wait) {
   const auto start = std::chrono::steady_clock::now();
   const double processor = ProcessorMs();
   wait();
-  waits.push_back(
-      {Milliseconds(std::chrono::steady_clock::now() - start).count(), ProcessorMs() - processor});
+  const auto end = std::chrono::steady_clock::now();
+  waits.push_back({Milliseconds(end - start).count(), ProcessorMs() - processor});
+  ends_ms.push_back(Milliseconds(end - program_start).count());
 }
 
 int ticks_installed = 0;
@@ -97,6 +102,7 @@ void CountInstalledTick() {
 }
 
 void WaitEachWay() {
+  program_start = std::chrono::steady_clock::now();
   DelayMs(500);  // the window's first pictures are drawn meanwhile
   Measure([] { DelayMs(1000); });
   Measure([] {
@@ -117,16 +123,19 @@ void WaitEachWay() {
 
 TEST_F(HostMachineTest, WaitsLastTheirLengthAndBurnNoProcessor) {
   waits.clear();
+  ends_ms.clear();
   ticks_installed = 0;
   EXPECT_EQ(RunOnHostMachine(WaitEachWay), 0);
   ASSERT_EQ(waits.size(), 3u);
-  const double at_least_ms[] = {1000, 70 * UnitsToSeconds(kRefreshPeriod) * 1000,
-                                18 * UnitsToSeconds(kTickPeriod) * 1000};
+  // Each wait ends at its instant on the show's clock, which the host's clock
+  // paces from the program's start: one that began late, after the host kept
+  // the show's thread waiting, ends on time all the same, never before.
+  const double refresh_ms = UnitsToSeconds(kRefreshPeriod) * 1000;
+  const double tick_ms = UnitsToSeconds(kTickPeriod) * 1000;
+  const double show_ends_ms[] = {1500, 1500 + 70 * refresh_ms,
+                                 1500 + 70 * refresh_ms + 18 * tick_ms};
   for (size_t i = 0; i < waits.size(); ++i) {
-    // Waits end at their instants on the show's clock, which the host's clock
-    // paces: one that began a little late, after the show's computing,
-    // ends on time all the same, so it may last that much less.
-    EXPECT_GE(waits[i].wall_ms, at_least_ms[i] - kComputingAllowanceMs) << "wait " << i;
+    EXPECT_GE(ends_ms[i], show_ends_ms[i] - kClockAllowanceMs) << "wait " << i;
     // A wait that spun would use about as much processor time as it lasts.
     EXPECT_LT(waits[i].processor_ms, 0.03 * waits[i].wall_ms) << "wait " << i;
   }
