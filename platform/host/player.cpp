@@ -31,7 +31,6 @@ bool HostPlayer::TimelineStale() const {
 }
 
 int HostPlayer::Play(void (*program)()) {
-  program_ = program;
   for (;;) {
     std::unique_lock lock(mutex_);
     // The viewer's commands go by the timeline of the show as it now plays:

@@ -102,7 +102,6 @@ class HostPlayer {
   DisplayHandoff& handoff_;
   void (*viewer_line_changed_)();
   const uint32_t seed_;
-  void (*program_)() = nullptr;
 
   std::mutex mutex_;
   std::condition_variable woken_;
