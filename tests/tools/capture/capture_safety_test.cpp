@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/tools/capture/capture_runner.h"
+#include "tests/tools/capture/user_directory.h"
 #include "tests/tools/capture/video_reading.h"
 
 namespace {
@@ -26,8 +27,6 @@ namespace fs = std::filesystem;
 constexpr int kUsageExitCode = 64;
 constexpr int kOutputFailedExitCode = 1;
 constexpr int kAccessDenied = 5;
-constexpr const char* kKept = "bytes the user kept\n";
-
 // A sanitizer's shadow memory counts in the program's size.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr long kMemoryBoundKb = 600 * 1024;
@@ -40,61 +39,6 @@ constexpr long kMemoryBoundKb = 100 * 1024;
 #else
 constexpr long kMemoryBoundKb = 100 * 1024;
 #endif
-
-std::set<std::string> Listing(const std::string& directory) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
-// How many hidden files in `directory` hold something: the temporary files
-// of a capture that has begun writing them.
-int HiddenFilesBegun(const std::string& directory) {
-  int begun = 0;
-  for (const std::string& name : Listing(directory)) {
-    std::error_code ignored;
-    if (name.rfind('.', 0) == 0 && fs::file_size(fs::path(directory) / name, ignored) > 0) ++begun;
-  }
-  return begun;
-}
-
-// A directory where a user keeps a shot and a video from before, and a
-// gfxdata/ of the show's pictures (links to the build's).
-class UserDirectory {
- public:
-  UserDirectory() {
-    fs::create_directory(scratch_.File("gfxdata"));
-    for (const fs::directory_entry& entry : fs::directory_iterator(BuildDirectory() / "gfxdata"))
-      fs::create_symlink(entry.path(),
-                         scratch_.File("gfxdata/") + entry.path().filename().string());
-    for (const char* name : {"keep.png", "keep.mkv"})
-      std::ofstream(File(name)) << kKept;
-  }
-  std::string File(const std::string& name) const { return scratch_.File(name); }
-  std::string Path() const { return scratch_.File(""); }
-
-  // The kept files hold what they held and nothing else is there.
-  void ExpectAsBefore(const std::set<std::string>& others = {}) const {
-    EXPECT_EQ(ReadWholeFile(File("keep.png")), kKept);
-    EXPECT_EQ(ReadWholeFile(File("keep.mkv")), kKept);
-    std::set<std::string> expected = {"gfxdata", "keep.png", "keep.mkv"};
-    expected.insert(others.begin(), others.end());
-    EXPECT_EQ(Listing(Path()), expected);
-  }
-
- private:
-  ScratchDirectory scratch_;
-};
-
-// A stand-in for ffmpeg on PATH: `script` in sh.
-std::string FakeEncoder(const UserDirectory& user, const std::string& script) {
-  const std::string bin = user.File("bin");
-  fs::create_directory(bin);
-  std::ofstream(bin + "/ffmpeg") << "#!/bin/sh\n" << script << "\n";
-  fs::permissions(bin + "/ffmpeg", fs::perms::owner_all);
-  return bin + ":/usr/bin:/bin";
-}
 
 TEST(CaptureSafety, EveryFailureLeavesTheUsersFilesAsTheyWere) {
   struct Case {
