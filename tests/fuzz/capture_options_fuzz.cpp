@@ -157,16 +157,6 @@ void CheckRate(std::string_view text) {
     Fault("a rate read otherwise", text);
 }
 
-bool EndsWithNoCase(std::string_view text, std::string_view ending) {
-  if (text.size() < ending.size()) return false;
-  for (size_t i = 0; i < ending.size(); ++i) {
-    char c = text[text.size() - ending.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != ending[i]) return false;
-  }
-  return true;
-}
-
 void CheckShot(const ShotRequest& shot) {
   const std::string whole = shot.text + ":" + shot.file;
   if (shot.file.empty() || !EndsWithNoCase(shot.file, ".png")) Fault("a shot file", whole);
