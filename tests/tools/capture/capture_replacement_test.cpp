@@ -17,8 +17,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kUsageExitCode = 64;
-constexpr int kOutputFailedExitCode = 1;
 constexpr mode_t kPrivateMode = 0600;
 constexpr const char* kPngSignature = "\x89PNG";
 
@@ -120,9 +118,9 @@ TEST(CaptureReplacement, ANameWithANewlineIsAFileAndEveryMessageAboutItIsOneLine
     int code;
   };
   const Case cases[] = {
-      {{"--shot", "2:no\nsuch/x.png"}, "", kUsageExitCode},
-      {with({"no\nsuch/x.mkv"}), "", kUsageExitCode},
-      {{"--shot", "999:a\nb.png"}, "", kUsageExitCode},
+      {{"--shot", "2:no\nsuch/x.png"}, "", kRefusedExitCode},
+      {with({"no\nsuch/x.mkv"}), "", kRefusedExitCode},
+      {{"--shot", "999:a\nb.png"}, "", kRefusedExitCode},
       {with({"a\nb.mkv"}), "cat >/dev/null; exit 3", kOutputFailedExitCode},
       {with({"a\nb.mp4"}), "cat >/dev/null; exit 3", kOutputFailedExitCode},
   };

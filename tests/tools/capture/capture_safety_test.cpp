@@ -24,8 +24,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kUsageExitCode = 64;
-constexpr int kOutputFailedExitCode = 1;
 constexpr int kAccessDenied = 5;
 // A sanitizer's shadow memory counts in the program's size.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -53,33 +51,33 @@ TEST(CaptureSafety, EveryFailureLeavesTheUsersFilesAsTheyWere) {
        {"--shot", "12:keep.png", "--video", "/nonexistent/x.mkv"},
        "",
        true,
-       kUsageExitCode},
+       kRefusedExitCode},
       {"a bad option after the outputs",
        {"--shot", "12:keep.png", "--video", "keep.mkv", "--seed", "noon"},
        "",
        true,
-       kUsageExitCode},
-      {"a shot past the end", {"--shot", "500:keep.png"}, "", true, kUsageExitCode},
+       kRefusedExitCode},
+      {"a shot past the end", {"--shot", "500:keep.png"}, "", true, kRefusedExitCode},
       {"a shot past the end, with a video",
        {"--shot", "2:keep.png", "--shot", "500:late.png", "--video", "keep.mkv"},
        "",
        true,
-       kUsageExitCode},
+       kRefusedExitCode},
       {"a clip past the end",
        {"--shot", "2:keep.png", "--video", "keep.mkv", "--from", "5", "--to", "500"},
        "",
        true,
-       kUsageExitCode},
+       kRefusedExitCode},
       {"a second shot whose name is too long",
        {"--shot", "12:keep.png", "--shot", "13:" + std::string(252, 'n') + ".png"},
        "",
        true,
-       kUsageExitCode},
+       kRefusedExitCode},
       {"a video whose name is too long",
        {"--shot", "12:keep.png", "--video", std::string(252, 'n') + ".mkv"},
        "",
        true,
-       kUsageExitCode},
+       kRefusedExitCode},
       {"a show that fails", {"--shot", "2:keep.png", "--video", "keep.mkv"}, "", false, 2},
       {"an encoder that fails",
        {"--shot", "2:keep.png", "--video", "keep.mkv"},
@@ -96,7 +94,7 @@ TEST(CaptureSafety, EveryFailureLeavesTheUsersFilesAsTheyWere) {
     const std::string path = c.encoder.empty() ? "" : FakeEncoder(user, c.encoder);
     const CaptureRun run = RunCapture(arguments, path, user.Path());
     EXPECT_EQ(run.exit_code, c.code) << run.err;
-    EXPECT_NE(run.err.find(c.code == kUsageExitCode ? "demo-capture: " : "nothing was written"),
+    EXPECT_NE(run.err.find(c.code == kRefusedExitCode ? "demo-capture: " : "nothing was written"),
               std::string::npos)
         << run.err;
     // One line each: the capture's, and before it the show's own error, if any.
@@ -217,7 +215,7 @@ TEST(CaptureSafety, TheSameFileUnderTwoNamesIsRefused) {
   for (const auto& arguments : cases) {
     SCOPED_TRACE(arguments[1] + " " + arguments[3]);
     const CaptureRun run = RunCapture(arguments, "", user.Path());
-    EXPECT_EQ(run.exit_code, kUsageExitCode);
+    EXPECT_EQ(run.exit_code, kRefusedExitCode);
     EXPECT_EQ(run.out, "") << "the show did not start";
     const std::vector<std::string> lines = Lines(run.err);
     ASSERT_EQ(lines.size(), 1u) << run.err;
