@@ -1,5 +1,6 @@
 #include "platform/pc/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -27,7 +28,10 @@ bool EndsWithNoCase(std::string_view text, std::string_view ending) {
 }
 
 std::optional<int64_t> ParseWhole(std::string_view text, int64_t low, int64_t high) {
-  if (!AllDigits(text) || text.size() > kMostDigits) return std::nullopt;
+  if (!AllDigits(text)) return std::nullopt;
+  // Leading zeros change nothing, however many there are.
+  text.remove_prefix(std::min(text.find_first_not_of('0'), text.size() - 1));
+  if (text.size() > kMostDigits) return std::nullopt;
   int64_t value = 0;
   std::from_chars(text.data(), text.data() + text.size(), value);
   if (value < low || value > high) return std::nullopt;

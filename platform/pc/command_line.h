@@ -28,7 +28,8 @@ bool AllDigits(std::string_view text);
 // True when `text` ends in `ending` (lower case), in any mix of cases.
 bool EndsWithNoCase(std::string_view text, std::string_view ending);
 
-// A whole number within [low, high], written in digits only, or nothing.
+// A whole number within [low, high], written in digits only (leading zeros
+// allowed), or nothing.
 std::optional<int64_t> ParseWhole(std::string_view text, int64_t low, int64_t high);
 
 // A number with a fraction, as every option writes one: digits with a point

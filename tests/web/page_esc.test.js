@@ -35,8 +35,9 @@ test('Esc during the wireframe shortens the show as on the virtual machine', asy
       console: demo.console,
       showLength: demo.showLength,
     }));
-    const earliest = await show.displayLog(['--esc-at', String(shownBefore)]);
-    const latest = await show.displayLog(['--esc-at', String(releasedAt + kLead)]);
+    // Seconds as the command line takes them: at most nine decimals.
+    const earliest = await show.displayLog(['--esc-at', shownBefore.toFixed(9)]);
+    const latest = await show.displayLog(['--esc-at', (releasedAt + kLead).toFixed(9)]);
     const fullLog = await full;
 
     assert.equal(state.exitCode, 0);

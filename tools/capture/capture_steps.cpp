@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/pc/program_version.h"
@@ -20,6 +21,9 @@ constexpr const char* kNothingWritten = "; nothing was written";
 // the whole show, few enough that starting them costs little, enough that
 // the last ones to finish keep few cores waiting.
 constexpr int kLosslessVideoParts = 24;
+// A clip's parts are no shorter than this many stored frames: a part costs
+// the start of an ffmpeg.
+constexpr size_t kLeastFramesAPart = 100;
 // Threads that make a part's frames: its encoder takes far longer a frame.
 constexpr unsigned kMakersPerPart = 1;
 // A producer whose frames were not all taken.
@@ -106,6 +110,8 @@ void CaptureSteps::StartVideo() {
   // Each part's producer plays the show (a small fraction of a second) up
   // to the end of its part and sends the frames in it.
   const CaptureOptions& options = options_;
+  const int parts = static_cast<int>(std::min<size_t>(
+      kLosslessVideoParts, rehearsal_.stored_frames.size() / kLeastFramesAPart + 1));
   auto produce = [&options, timing](const VideoPart& part, int input) {
     VideoPipe pipe;
     pipe.Feed(input, options.width, options.height, timing.rate, FrameLayout::kBgr0,
@@ -121,8 +127,8 @@ void CaptureSteps::StartVideo() {
     return 0;
   };
   video_problem_ = parted_.Start(ffmpeg_, timing.rate, options_.video_file, video_file_,
-                                 CutIntoParts(rehearsal_.stored_frames, kLosslessVideoParts),
-                                 options_.width, options_.height, produce, outputs_);
+                                 CutIntoParts(rehearsal_.stored_frames, parts), options_.width,
+                                 options_.height, produce, outputs_);
 }
 
 std::optional<int> CaptureSteps::Play() {

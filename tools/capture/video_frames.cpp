@@ -40,10 +40,14 @@ size_t FrameBytes(int width, int height, FrameLayout layout) {
 
 VideoFrames::VideoFrames(int width, int height, FrameLayout layout)
     : width_(width), height_(height), layout_(layout), picture_(AspectRect(width, height)) {
-  // The colour planes take 2x2 blocks: the picture starts on an even pixel.
+  // The colour planes take 2x2 blocks: the picture starts on an even pixel
+  // and has even sides, so that each block is wholly picture or wholly bar
+  // and no edge of the picture takes the bars' colour.
   if (layout_ == FrameLayout::kYuv420) {
-    picture_.x &= ~1;
-    picture_.y &= ~1;
+    picture_.width &= ~1;
+    picture_.height &= ~1;
+    picture_.x = ((width_ - picture_.width) / 2) & ~1;
+    picture_.y = ((height_ - picture_.height) / 2) & ~1;
   }
 }
 
@@ -78,7 +82,6 @@ std::shared_ptr<const VideoFrame> VideoFrames::Make(const DisplayState& display)
     for (int x = 0; x < picture.width; ++x, in += 3)
       out[x] = Luma(in[0], in[1], in[2]);
   }
-  // A picture of odd size leaves its last column or row to the bars' colour.
   for (int y = 0; y + 1 < picture.height; y += 2) {
     const size_t row = static_cast<size_t>((picture_.y + y) / 2) * (width_ / 2) + picture_.x / 2;
     for (int x = 0; x + 1 < picture.width; x += 2) {

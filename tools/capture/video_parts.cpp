@@ -10,94 +10,18 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "tools/capture/child_processes.h"
 #include "tools/capture/interruption.h"
-#include "tools/capture/matroska_ids.h"
+#include "tools/capture/matroska_reading.h"
 #include "tools/capture/video_pipe.h"
 
 namespace {
-// Each ffmpeg holds about 130 MB at 960x720 and runs its slices on several
-// cores: a few at once keep the cores busy and the memory well under a gigabyte.
-constexpr size_t kMostPartsAtOnce = 4;
-constexpr unsigned kCoresPerPart = 3;
-// The whole capture stays within this share of the machine's memory: a part
-// (its ffmpeg and its producer) holds about kPartBaseBytes and
-// kFramesAPartHolds of its frames, the capture's own process about
-// kMainBaseBytes and kFramesTheMainProcessHolds (measured; see
-// docs/performance.md).
-constexpr double kShareOfMemory = 0.25;
-constexpr double kPartBaseBytes = 64e6;
-constexpr double kFramesAPartHolds = 24;
-constexpr double kMainBaseBytes = 64e6;
-constexpr double kFramesTheMainProcessHolds = 4;
-
-// Matroska's timestamps count milliseconds unless the file says otherwise.
-constexpr uint64_t kDefaultTimestampScale = 1000000;
-// A part's first cluster comes right after its header.
-constexpr size_t kHeaderBytesRead = 1 << 20;
 constexpr int kNanosecondsPerMicrosecond = 1000;
 constexpr int kMicrosecondsPerSecond = 1000000;
-constexpr int kFirstByteBit = 0x80;
 // The exit code of a producer that could not send its part.
 constexpr int kProducerFailed = 1;
-
-// An EBML number of 1 to 8 bytes at `at`, its length marker kept (an ID) or
-// not (a size). False when the data ends first.
-bool ReadNumber(const std::string& data, size_t& at, bool keep_marker, uint64_t* value) {
-  if (at >= data.size()) return false;
-  const auto first = static_cast<uint8_t>(data[at]);
-  int length = 1;
-  while (length <= 8 && !(first & (kFirstByteBit >> (length - 1))))
-    ++length;
-  if (length > 8 || at + length > data.size()) return false;
-  uint64_t number = keep_marker ? first : first & ((kFirstByteBit >> (length - 1)) - 1);
-  for (int i = 1; i < length; ++i)
-    number = number << 8 | static_cast<uint8_t>(data[at + i]);
-  at += length;
-  *value = number;
-  return true;
-}
-
-uint64_t ReadUnsigned(const std::string& data, size_t at, uint64_t size) {
-  uint64_t value = 0;
-  for (uint64_t i = 0; i < size && at + i < data.size(); ++i)
-    value = value << 8 | static_cast<uint8_t>(data[at + i]);
-  return value;
-}
-
-// The instant of the first cluster of the Matroska file `path`, in
-// nanoseconds, or -1 when it cannot be read.
-int64_t FirstClusterNanoseconds(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::string data(kHeaderBytesRead, '\0');
-  file.read(data.data(), static_cast<std::streamsize>(data.size()));
-  data.resize(static_cast<size_t>(file.gcount()));
-  uint64_t scale = kDefaultTimestampScale;
-  size_t at = 0;
-  uint64_t id, size;
-  while (ReadNumber(data, at, true, &id) && ReadNumber(data, at, false, &size)) {
-    // The segment and the first cluster are entered, the rest passed over.
-    if (id == matroska_id::kSegment || id == matroska_id::kCluster) continue;
-    if (id == matroska_id::kTimestamp)
-      return static_cast<int64_t>(ReadUnsigned(data, at, size) * scale);
-    if (id == matroska_id::kInfo) {
-      const size_t end = at + size;
-      size_t inner = at;
-      uint64_t inner_id, inner_size;
-      while (inner < end && ReadNumber(data, inner, true, &inner_id) &&
-             ReadNumber(data, inner, false, &inner_size)) {
-        if (inner_id == matroska_id::kTimestampScale) scale = ReadUnsigned(data, inner, inner_size);
-        inner += inner_size;
-      }
-    }
-    if (size > data.size() - at) return -1;
-    at += size;
-  }
-  return -1;
-}
 
 // `path` as the concat demuxer's script quotes it: in single quotes, each
 // single quote as '\''.
@@ -132,20 +56,6 @@ void BecomeProducer(pid_t parent) {
   pthread_sigmask(SIG_SETMASK, &none, nullptr);
 }
 }  // namespace
-
-size_t PartsAtOnce(int width, int height) {
-  const size_t by_cores =
-      std::clamp<size_t>(std::thread::hardware_concurrency() / kCoresPerPart, 1, kMostPartsAtOnce);
-  const long pages = sysconf(_SC_PHYS_PAGES), page_bytes = sysconf(_SC_PAGE_SIZE);
-  if (pages <= 0 || page_bytes <= 0) return by_cores;
-  const double budget =
-      static_cast<double>(pages) * static_cast<double>(page_bytes) * kShareOfMemory;
-  const double frame = static_cast<double>(FrameBytes(width, height, FrameLayout::kBgr0));
-  const double part = kPartBaseBytes + kFramesAPartHolds * frame;
-  const double main = kMainBaseBytes + kFramesTheMainProcessHolds * frame;
-  const auto by_memory = static_cast<size_t>(std::max(0.0, (budget - main) / part));
-  return std::clamp<size_t>(by_memory, 1, by_cores);
-}
 
 std::vector<VideoPart> CutIntoParts(const std::vector<int64_t>& stored, int most_parts) {
   const size_t parts = std::min(stored.size(), static_cast<size_t>(std::max(most_parts, 1)));

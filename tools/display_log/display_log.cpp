@@ -13,58 +13,90 @@
 // "console TIME TEXT", each error line "error LINE", the trigonometry tables'
 // bits "trig DEGREE COS SIN", and "exit CODE" and "end TIME". Times are in
 // the machine's exact units (kUnitsPerSecond a second). --dump writes the raw
-// display at every multiple of SECONDS.
+// display at every multiple of SECONDS. The times of the command line are
+// written as every program of the show writes them (83.5, 1:23.5, 1m23.5s).
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "platform/keyboard.h"
+#include "platform/pc/command_line.h"
 #include "platform/pc/display_render.h"
-#include "platform/virtual/machine.h"
+#include "platform/pc/instant_text.h"
+#include "platform/virtual/show_settings.h"
 #include "sequencer/program_frame.h"
 #include "tools/display_log/picture_hash.h"
 #include "wire3d/trig_tables.h"
 
 namespace {
-constexpr int kUsageExitCode = 64;   // EX_USAGE
 constexpr int kOutputExitCode = 73;  // EX_CANTCREAT
-// Esc is held this long, as a quick press of the key (as demo-capture does).
-constexpr TimeUnits kEscHeld = kUnitsPerSecond / 10;
+// The displays are dumped up to here, far past any show's end; the probes
+// the run never reaches do nothing.
+constexpr TimeUnits kDumpHorizon = 600 * kUnitsPerSecond;
+constexpr int kLargestSide = 16384;
+
+constexpr const char* kUsage =
+    "usage: display-log --log FILE [--dump FILE --every SECONDS] [--scaled WxH] "
+    "[--esc-at SECONDS] [--seed N]\n";
 
 struct Options {
   std::string log, dump;
-  double every = 0;
+  TimeUnits every = 0;
   int width = 0, height = 0;
-  double esc_at = -1;
-  long long seed = -1;
+  ShowSettings show;
 };
 
-bool Parse(int argc, char** argv, Options* options) {
+// A time as the programs' command lines write one, "end" excepted. Returns
+// "" or the problem.
+std::string ReadTime(std::string_view text, TimeUnits* time) {
+  Instant instant;
+  if (std::string problem = ParseInstant(text, &instant); !problem.empty()) return problem;
+  if (instant.at_end) return "is no time for this option";
+  *time = instant.time;
+  return "";
+}
+
+// Reads the command line into `*options`. Returns "" or the problem.
+std::string Parse(int argc, char** argv, Options* options) {
   for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (i + 1 >= argc) return false;
-    const char* value = argv[++i];
-    if (arg == "--log") {
+    const std::string_view name = argv[i];
+    if (i + 1 >= argc) return std::string(name) + " needs a value";
+    const std::string_view value = argv[++i];
+    std::string problem;
+    if (name == "--log") {
       options->log = value;
-    } else if (arg == "--dump") {
+    } else if (name == "--dump") {
       options->dump = value;
-    } else if (arg == "--every") {
-      options->every = std::atof(value);
-    } else if (arg == "--scaled") {
-      if (std::sscanf(value, "%dx%d", &options->width, &options->height) != 2) return false;
-    } else if (arg == "--esc-at") {
-      options->esc_at = std::atof(value);
-    } else if (arg == "--seed") {
-      options->seed = std::atoll(value);
+    } else if (name == "--every") {
+      problem = ReadTime(value, &options->every);
+      if (problem.empty() && options->every == 0) problem = "is no interval";
+    } else if (name == "--scaled") {
+      const size_t x = value.find('x');
+      const auto width = ParseWhole(value.substr(0, x), 1, kLargestSide);
+      const auto height = x == std::string_view::npos
+                              ? std::nullopt
+                              : ParseWhole(value.substr(x + 1), 1, kLargestSide);
+      if (!width || !height) problem = "is not WxH";
+      options->width = static_cast<int>(width.value_or(0));
+      options->height = static_cast<int>(height.value_or(0));
+    } else if (name == "--esc-at") {
+      TimeUnits time = 0;
+      problem = ReadTime(value, &time);
+      options->show.esc_at = time;
+    } else if (name == "--seed") {
+      uint32_t seed = 0;
+      problem = ParseSeed(value, &seed);
+      options->show.seed = seed;
     } else {
-      return false;
+      return "unknown option " + Quoted(name);
     }
+    if (!problem.empty()) return std::string(name) + ": " + Quoted(value) + " " + problem;
   }
-  return !options->log.empty() && (options->dump.empty() || options->every > 0);
+  if (options->log.empty()) return "--log FILE is needed";
+  if (!options->dump.empty() && options->every == 0) return "--dump needs --every";
+  return "";
 }
 
 // The display's fields one after another, without the padding between them.
@@ -108,11 +140,8 @@ std::string Escaped(std::string_view text) {
 
 int main(int argc, char** argv) {
   Options options;
-  if (!Parse(argc, argv, &options)) {
-    std::fputs(
-        "usage: display-log --log FILE [--dump FILE --every SECONDS] [--scaled WxH] "
-        "[--esc-at SECONDS] [--seed N]\n",
-        stderr);
+  if (const std::string problem = Parse(argc, argv, &options); !problem.empty()) {
+    std::fprintf(stderr, "display-log: %s\n%s", problem.c_str(), kUsage);
     return kUsageExitCode;
   }
   std::FILE* log = std::fopen(options.log.c_str(), "wb");
@@ -123,11 +152,7 @@ int main(int argc, char** argv) {
   }
 
   VirtualMachine machine;
-  if (options.seed >= 0) machine.SetTimeOfDay(static_cast<uint32_t>(options.seed));
-  if (options.esc_at >= 0) {
-    machine.ScheduleKey(SecondsToUnits(options.esc_at), kScanEscPress);
-    machine.ScheduleKey(SecondsToUnits(options.esc_at) + kEscHeld, kScanEscPress | kScanReleaseBit);
-  }
+  SetUpShow(machine, options.show);
   // With --scaled, only the pictures that differ from the one before are logged.
   auto last = std::make_unique<DisplayState>();
   bool any = false;
@@ -154,10 +179,8 @@ int main(int argc, char** argv) {
     });
   }
   if (dump != nullptr) {
-    // Probes are set far past any show's end; those the run never reaches do nothing.
-    for (int n = 1; n * options.every < 600; ++n) {
-      machine.ProbeAt(SecondsToUnits(n * options.every),
-                      [&](const DisplayFrame& frame) { WriteDisplay(dump, frame.state); });
+    for (TimeUnits at = options.every; at < kDumpHorizon; at += options.every) {
+      machine.ProbeAt(at, [&](const DisplayFrame& frame) { WriteDisplay(dump, frame.state); });
     }
   }
   const int code = machine.Run(RunProgram);

@@ -18,6 +18,7 @@ TEST(CommandLine, ANumberWithAFractionIsReadDigitByDigit) {
       {"007.250", 7, 250, 3},
       {"0.000000001", 0, 1, 9},
       {"1000.999999999", 1000, 999999999, 9},
+      {"00000000000000000012.5", 12, 5, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -7,7 +7,6 @@
 #include "tests/tools/capture/capture_runner.h"
 
 namespace {
-constexpr int kUsageExitCode = 64;
 // A file name of 252 bytes, 256 with its ending.
 const std::string kLongName(252, 'n');
 
@@ -98,7 +97,7 @@ TEST(CaptureOptions, AnUnusableCommandLineIsRefusedInOneLineBeforeTheShowStarts)
       shown += argument + " ";
     SCOPED_TRACE(shown);
     const CaptureRun run = RunCapture(c.arguments);
-    EXPECT_EQ(run.exit_code, kUsageExitCode);
+    EXPECT_EQ(run.exit_code, kRefusedExitCode);
     EXPECT_EQ(run.out, "") << "the show did not start";
     const std::vector<std::string> lines = Lines(run.err);
     ASSERT_EQ(lines.size(), 1u) << run.err;

@@ -16,6 +16,11 @@
 #include "tests/support/text_lines.h"
 #include "tests/support/wait_until.h"
 
+// Exit codes of demo-capture, as its --help gives them: a command line it
+// refuses (EX_USAGE), and an output it could not make.
+inline constexpr int kRefusedExitCode = 64;
+inline constexpr int kOutputFailedExitCode = 1;
+
 struct CaptureRun {
   int exit_code = -1;
   std::string out;  // standard output

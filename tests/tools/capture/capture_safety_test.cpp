@@ -18,16 +18,13 @@
 #include <vector>
 
 #include "tests/tools/capture/capture_runner.h"
+#include "tests/tools/capture/user_directory.h"
 #include "tests/tools/capture/video_reading.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kUsageExitCode = 64;
-constexpr int kOutputFailedExitCode = 1;
 constexpr int kAccessDenied = 5;
-constexpr const char* kKept = "bytes the user kept\n";
-
 // A sanitizer's shadow memory counts in the program's size.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr long kMemoryBoundKb = 600 * 1024;
@@ -40,61 +37,6 @@ constexpr long kMemoryBoundKb = 100 * 1024;
 #else
 constexpr long kMemoryBoundKb = 100 * 1024;
 #endif
-
-std::set<std::string> Listing(const std::string& directory) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
-// How many hidden files in `directory` hold something: the temporary files
-// of a capture that has begun writing them.
-int HiddenFilesBegun(const std::string& directory) {
-  int begun = 0;
-  for (const std::string& name : Listing(directory)) {
-    std::error_code ignored;
-    if (name.rfind('.', 0) == 0 && fs::file_size(fs::path(directory) / name, ignored) > 0) ++begun;
-  }
-  return begun;
-}
-
-// A directory where a user keeps a shot and a video from before, and a
-// gfxdata/ of the show's pictures (links to the build's).
-class UserDirectory {
- public:
-  UserDirectory() {
-    fs::create_directory(scratch_.File("gfxdata"));
-    for (const fs::directory_entry& entry : fs::directory_iterator(BuildDirectory() / "gfxdata"))
-      fs::create_symlink(entry.path(),
-                         scratch_.File("gfxdata/") + entry.path().filename().string());
-    for (const char* name : {"keep.png", "keep.mkv"})
-      std::ofstream(File(name)) << kKept;
-  }
-  std::string File(const std::string& name) const { return scratch_.File(name); }
-  std::string Path() const { return scratch_.File(""); }
-
-  // The kept files hold what they held and nothing else is there.
-  void ExpectAsBefore(const std::set<std::string>& others = {}) const {
-    EXPECT_EQ(ReadWholeFile(File("keep.png")), kKept);
-    EXPECT_EQ(ReadWholeFile(File("keep.mkv")), kKept);
-    std::set<std::string> expected = {"gfxdata", "keep.png", "keep.mkv"};
-    expected.insert(others.begin(), others.end());
-    EXPECT_EQ(Listing(Path()), expected);
-  }
-
- private:
-  ScratchDirectory scratch_;
-};
-
-// A stand-in for ffmpeg on PATH: `script` in sh.
-std::string FakeEncoder(const UserDirectory& user, const std::string& script) {
-  const std::string bin = user.File("bin");
-  fs::create_directory(bin);
-  std::ofstream(bin + "/ffmpeg") << "#!/bin/sh\n" << script << "\n";
-  fs::permissions(bin + "/ffmpeg", fs::perms::owner_all);
-  return bin + ":/usr/bin:/bin";
-}
 
 TEST(CaptureSafety, EveryFailureLeavesTheUsersFilesAsTheyWere) {
   struct Case {
@@ -109,33 +51,33 @@ TEST(CaptureSafety, EveryFailureLeavesTheUsersFilesAsTheyWere) {
        {"--shot", "12:keep.png", "--video", "/nonexistent/x.mkv"},
        "",
        true,
-       kUsageExitCode},
+       kRefusedExitCode},
       {"a bad option after the outputs",
        {"--shot", "12:keep.png", "--video", "keep.mkv", "--seed", "noon"},
        "",
        true,
-       kUsageExitCode},
-      {"a shot past the end", {"--shot", "500:keep.png"}, "", true, kUsageExitCode},
+       kRefusedExitCode},
+      {"a shot past the end", {"--shot", "500:keep.png"}, "", true, kRefusedExitCode},
       {"a shot past the end, with a video",
        {"--shot", "2:keep.png", "--shot", "500:late.png", "--video", "keep.mkv"},
        "",
        true,
-       kUsageExitCode},
+       kRefusedExitCode},
       {"a clip past the end",
        {"--shot", "2:keep.png", "--video", "keep.mkv", "--from", "5", "--to", "500"},
        "",
        true,
-       kUsageExitCode},
+       kRefusedExitCode},
       {"a second shot whose name is too long",
        {"--shot", "12:keep.png", "--shot", "13:" + std::string(252, 'n') + ".png"},
        "",
        true,
-       kUsageExitCode},
+       kRefusedExitCode},
       {"a video whose name is too long",
        {"--shot", "12:keep.png", "--video", std::string(252, 'n') + ".mkv"},
        "",
        true,
-       kUsageExitCode},
+       kRefusedExitCode},
       {"a show that fails", {"--shot", "2:keep.png", "--video", "keep.mkv"}, "", false, 2},
       {"an encoder that fails",
        {"--shot", "2:keep.png", "--video", "keep.mkv"},
@@ -152,9 +94,11 @@ TEST(CaptureSafety, EveryFailureLeavesTheUsersFilesAsTheyWere) {
     const std::string path = c.encoder.empty() ? "" : FakeEncoder(user, c.encoder);
     const CaptureRun run = RunCapture(arguments, path, user.Path());
     EXPECT_EQ(run.exit_code, c.code) << run.err;
-    EXPECT_NE(run.err.find(c.code == kUsageExitCode ? "demo-capture: " : "nothing was written"),
+    EXPECT_NE(run.err.find(c.code == kRefusedExitCode ? "demo-capture: " : "nothing was written"),
               std::string::npos)
         << run.err;
+    // One line each: the capture's, and before it the show's own error, if any.
+    EXPECT_EQ(Lines(run.err).size(), c.pictures ? 1u : 2u) << run.err;
     user.ExpectAsBefore(c.encoder.empty() ? std::set<std::string>{} : std::set<std::string>{"bin"});
   }
 }
@@ -271,7 +215,7 @@ TEST(CaptureSafety, TheSameFileUnderTwoNamesIsRefused) {
   for (const auto& arguments : cases) {
     SCOPED_TRACE(arguments[1] + " " + arguments[3]);
     const CaptureRun run = RunCapture(arguments, "", user.Path());
-    EXPECT_EQ(run.exit_code, kUsageExitCode);
+    EXPECT_EQ(run.exit_code, kRefusedExitCode);
     EXPECT_EQ(run.out, "") << "the show did not start";
     const std::vector<std::string> lines = Lines(run.err);
     ASSERT_EQ(lines.size(), 1u) << run.err;

@@ -16,7 +16,6 @@
 
 namespace {
 constexpr TimeUnits kUnitsPerThousandth = kUnitsPerSecond / 1000;
-constexpr int kUsageExitCode = 64;
 
 TEST(CaptureShots, ABannerShotIsTheTextScreenAsTheMonitorShowsIt) {
   // 1.153 s and 1.154 s straddle the second banner line (tick 21, 1.1534 s),
@@ -124,7 +123,7 @@ TEST(CaptureShots, AShotPastTheEndIsRefusedBeforeTheShowIsPlayedAndNothingIsWrit
     const std::string late = scratch.File("late.png");
     const CaptureRun run =
         RunCapture({"--shot", "2:" + early, "--shot", SecondsText(late_at) + ":" + late});
-    EXPECT_EQ(run.exit_code, kUsageExitCode);
+    EXPECT_EQ(run.exit_code, kRefusedExitCode);
     EXPECT_EQ(run.out, "") << "the show was not played";
     const std::vector<std::string> errors = Lines(run.err);
     ASSERT_EQ(errors.size(), 1u) << run.err;

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "platform/keyboard.h"
 #include "platform/pc/cp437.h"
+#include "platform/virtual/show_settings.h"
 #include "sequencer/program_frame.h"
 
 TimeUnits ReferenceShow::OpenedAt(std::string_view file, int nth) const {
@@ -17,11 +17,7 @@ ReferenceShow PlayReferenceShow(const ReferenceSettings& settings) {
   ReferenceShow show;
   show.at.resize(settings.probe_times.size());
   VirtualMachine machine;
-  if (settings.seed) machine.SetTimeOfDay(*settings.seed);
-  if (settings.esc_at) {
-    machine.ScheduleKey(*settings.esc_at, kScanEscPress);
-    machine.ScheduleKey(*settings.esc_at + kUnitsPerSecond / 10, kScanEscPress | kScanReleaseBit);
-  }
+  SetUpShow(machine, {settings.seed, settings.esc_at});
   for (size_t i = 0; i < settings.probe_times.size(); ++i) {
     machine.ProbeAt(settings.probe_times[i], [&show, i](const DisplayFrame& frame) {
       show.at[i] = std::make_unique<DisplayState>(frame.state);
