@@ -6,7 +6,7 @@
 
 namespace {
 constexpr int64_t kSecondsPerMinute = 60;
-constexpr int64_t kLatestSecond = kLatestInstant / kUnitsPerSecond;
+constexpr int64_t kLatestSecond = kLongestRun / kUnitsPerSecond;
 constexpr TimeUnits kUnitsPerThousandth = kUnitsPerSecond / 1000;
 static_assert(kUnitsPerSecond % 1000 == 0);
 constexpr int kExactDecimals = 3;
@@ -108,7 +108,7 @@ std::string ParseInstant(std::string_view text, Instant* instant) {
   }
   if (!problem.empty()) return problem;
   // The whole seconds may reach the limit, so the fraction can still pass it.
-  if (units > kLatestInstant) return kPastTheLimit;
+  if (units > kLongestRun) return kPastTheLimit;
   *instant = Instant{false, units};
   return "";
 }

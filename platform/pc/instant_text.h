@@ -8,9 +8,6 @@
 
 #include "platform/pc/machine_timing.h"
 
-// No run lasts longer than an hour (the virtual machine stops one that does
-// as a hang), so no instant lies past it.
-inline constexpr TimeUnits kLatestInstant = 3600 * kUnitsPerSecond;
 
 struct Instant {
   bool at_end = false;  // "end": which instant that is, the program says
@@ -26,7 +23,7 @@ struct Instant {
 //              "23.5s", "1m05s"); after minutes the seconds stay below 60;
 //   "end".
 // At most nine decimals, read exactly and rounded down to the time unit;
-// at most kLatestInstant. Returns "" when `*instant` was set, or the problem
+// at most kLongestRun. Returns "" when `*instant` was set, or the problem
 // in words that follow the text ("is negative", "is past the one-hour
 // limit ...").
 std::string ParseInstant(std::string_view text, Instant* instant);

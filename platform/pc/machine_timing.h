@@ -30,6 +30,10 @@ inline constexpr TimeUnits AdapterCopyTime(uint32_t bytes) {
   return kRefreshPeriod * bytes / kAdapterBytesPerRefresh;
 }
 
+// No run of the show lasts longer than an hour: one that would is taken for
+// a hang and stopped, and no instant the programs take lies past it.
+inline constexpr TimeUnits kLongestRun = 3600 * kUnitsPerSecond;
+
 inline constexpr TimeUnits TickInstant(int64_t tick) {
   return tick * kTickPeriod;
 }

@@ -20,7 +20,7 @@ void SteppedMachine::ScheduleBreak(TimeUnits time) {
 }
 
 void SteppedMachine::Wait(TimeUnits until) {
-  if (until > kHangLimit) throw ShowHang{};
+  if (until > kLongestRun) throw ShowHang{};
   WaitBegins(until);
   for (;;) {
     const TimeUnits next_tick = tick_schedule_.Next();

@@ -20,10 +20,8 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/machine_timing.h"
 
-// A run that passes this much of the show's time is taken for a hang.
-inline constexpr TimeUnits kHangLimit = 3600 * kUnitsPerSecond;
 
-// Thrown by a wait that would pass kHangLimit.
+// Thrown by a wait that would pass kLongestRun.
 struct ShowHang {};
 
 // The time of day that seeds the random generator unless set: noon.

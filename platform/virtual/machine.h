@@ -32,9 +32,8 @@ struct ConsoleEvent {
   std::string text;  // code page 437 bytes as written
 };
 
-// The run passed kHangLimit of the show's time.
+// The run passed kLongestRun of the show's time.
 inline constexpr int kHangExitCode = 70;
-inline constexpr TimeUnits kVirtualHangLimit = kHangLimit;
 
 class VirtualMachine final : public SteppedMachine {
  public:
@@ -67,7 +66,7 @@ class VirtualMachine final : public SteppedMachine {
 
   // Plays `program` on this machine and returns its exit code: 0 when it
   // returns, the code of FatalError or of a break otherwise, kHangExitCode
-  // when it passes kHangLimit. One run per machine.
+  // when it passes kLongestRun. One run per machine.
   int Run(const std::function<void()>& program);
 
   // --- What the run did -----------------------------------------------------

@@ -1,7 +1,6 @@
 #include "platform/virtual/show_settings.h"
 
 #include "platform/keyboard.h"
-#include "platform/pc/instant_text.h"
 
 void SetUpShow(VirtualMachine& machine, const ShowSettings& settings) {
   if (settings.seed) machine.SetTimeOfDay(*settings.seed);
@@ -11,5 +10,3 @@ void SetUpShow(VirtualMachine& machine, const ShowSettings& settings) {
   }
 }
 
-// The instants the command lines take reach exactly as far as a run may go.
-static_assert(kLatestInstant == kVirtualHangLimit);

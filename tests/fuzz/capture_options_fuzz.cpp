@@ -22,7 +22,7 @@ namespace {
 using Wide = __int128;
 // Past every limit: readings saturate here, so no length of digits overflows.
 constexpr Wide kHuge = static_cast<Wide>(1) << 90;
-constexpr int64_t kLatestSecond = kLatestInstant / kUnitsPerSecond;
+constexpr int64_t kLatestSecond = kLongestRun / kUnitsPerSecond;
 
 void Fault(const char* what, std::string_view detail) {
   std::fprintf(stderr, "%s: %.*s\n", what, static_cast<int>(detail.size()), detail.data());
@@ -113,7 +113,7 @@ std::optional<Named> ReferenceInstant(std::string_view text) {
   // Far past the hour before the units are worked out, which then cannot overflow.
   if (minutes > kLatestSecond || seconds->scaled > (kLatestSecond + 1) * scale) return std::nullopt;
   const Wide units = (minutes * 60 * scale + seconds->scaled) * kUnitsPerSecond / scale;
-  if (units > kLatestInstant) return std::nullopt;
+  if (units > kLongestRun) return std::nullopt;
   return Named{false, units};
 }
 
@@ -180,7 +180,7 @@ void CheckTaken(const CaptureOptions& options) {
     Fault("the codec of", options.video_file);
   for (const std::optional<TimeUnits>& time :
        {options.show.esc_at, options.clip.from, options.clip.to}) {
-    if (time && (*time < 0 || *time > kVirtualHangLimit))
+    if (time && (*time < 0 || *time > kLongestRun))
       Fault("an instant out of range", std::to_string(*time));
   }
   if ((options.clip.from || options.clip.to) && options.video_file.empty())

@@ -41,7 +41,7 @@ struct ReferenceRun {
 // instant it came and the instant the next replaced it.
 ReferenceRun PlayReferenceViews(
     const std::function<void(TimeUnits from, TimeUnits until, const DisplayState& state)>& view,
-    uint32_t time_of_day = kDefaultTimeOfDay, TimeUnits end = kVirtualHangLimit);
+    uint32_t time_of_day = kDefaultTimeOfDay, TimeUnits end = kLongestRun);
 
 // Every distinct view the display shows during [from, until] of the show, in
 // order (the view on the display at `from` first).

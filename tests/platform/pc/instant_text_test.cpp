@@ -125,7 +125,7 @@ TEST(InstantText, TheViewersTextIsMinutesSecondsAndTenthsRoundedDown) {
       {Exact(5999, 100), "0:59.9"},
       {Exact(60, 1), "1:00.0"},
       {Exact(1705395, 10000), "2:50.5"},
-      {kLatestInstant, "60:00.0"},
+      {kLongestRun, "60:00.0"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(InstantText(c.time), c.text) << c.time;

@@ -100,7 +100,7 @@ TEST(VirtualClock, ARunPastOneVirtualHourIsStoppedAsAHang) {
   EXPECT_EQ(code, kHangExitCode);
   EXPECT_TRUE(machine.Hung());
   EXPECT_NE(machine.ErrorTranscript().find("hang"), std::string::npos);
-  EXPECT_LE(machine.Now(), kVirtualHangLimit);
+  EXPECT_LE(machine.Now(), kLongestRun);
 }
 
 TEST(VirtualEvents, ScriptedKeysChangeTheScanCodeAtTheirTime) {
