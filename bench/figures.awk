@@ -44,10 +44,11 @@ function spread(a, b) {
 }
 
 # kind "at_most": figure / limit at most goal; "report": the ratio only;
-# "faster": limit / figure at least goal (the limit is a virtual length).
+# "faster": limit / figure at least goal (the limit is a virtual length);
+# "within": the figure at most goal milliseconds.
 function row(label, bench, limit_label, limit_bench, kind, goal) {
   why = missing(bench)
-  if (why == "" && kind != "faster") why = missing(limit_bench)
+  if (why == "" && kind != "faster" && kind != "within") why = missing(limit_bench)
   if (why != "") {
     printf "%-44s %10s  %-32s %s\n", label, "-", limit_label, why
     unmet = 1
@@ -60,6 +61,14 @@ function row(label, bench, limit_label, limit_bench, kind, goal) {
     printf "%-44s %10s  %-32s %10s  %8.0fx  %-18s %-4s %s\n", label, shown_time(figure), limit_label,
            shown_time(limit), ratio, ">= " goal "x faster", (ratio >= goal ? "yes" : "NO"), spread(bench, "")
     if (ratio < goal) unmet = 1
+    return
+  }
+  if (kind == "within") {
+    limit = goal * 1e6
+    ratio = figure / limit
+    printf "%-44s %10s  %-32s %10s  %8.2fx  %-18s %-4s %s\n", label, shown_time(figure), limit_label,
+           shown_time(limit), ratio, "<= " goal " ms", (ratio <= 1 ? "yes" : "NO"), spread(bench, "")
+    if (ratio > 1) unmet = 1
     return
   }
   limit = nanoseconds(limit_bench "_median")
@@ -107,6 +116,11 @@ END {
       "memcpy, 960x720 RGB", "BM_MemcpyWindowFrame", "report", "")
   row("Whole show, virtual machine, no outputs", "BM_WholeShow/real_time",
       "its virtual length", "", "faster", 300)
+  row("Window's seek, start to the credits text",
+      "BM_SeekToTheEndAndBack/forward_over_the_whole_show/manual_time", "the window's goal", "",
+      "within", 100)
+  row("Window's seek, 5 s back from the credits", "BM_SeekToTheEndAndBack/back_from_the_end/manual_time",
+      "the window's goal", "", "within", 100)
   capture_mkv = "BM_CaptureLosslessScale3/iterations:1/repeats:3/real_time"
   capture_mp4 = "BM_CaptureSharing1080p60/iterations:1/repeats:3/real_time"
   row("demo-capture, whole show, .mkv at scale 3", capture_mkv, "the show's length", "",
