@@ -16,6 +16,7 @@
 #include "platform/host/terminal_break.h"
 #include "platform/host/window.h"
 #include "platform/host/x11_errors.h"
+#include "platform/pc/console_copy.h"
 #include "platform/pc/video_hardware.h"
 #include "platform/program_exit.h"
 
@@ -199,8 +200,14 @@ void PrintNoWindow(HostWindow::Failure failure, const std::string& why) {
                what, why.c_str());
 }
 
-void PrintClosedByUser(HostMachine& machine) {
-  machine.WriteToTerminal("^C\n");
+// Ended at once: a break shows as the PC showed it, any other way only ends
+// the console's line, so the shell's prompt starts on a line of its own.
+void PrintEndedAtOnce(HostMachine& machine) {
+  if (QuitByBreak()) {
+    machine.WriteToTerminal("^C\n");
+  } else if (StandardOutputLineOpen()) {
+    machine.WriteToTerminal("\n");
+  }
 }
 }  // namespace
 
@@ -222,6 +229,7 @@ int RunOnHostMachine(void (*program)()) {
   TerminalBreakCatcher terminal_break(&PostQuitNow);
   DisplayHandoff handoff(&PostWakeUp);
   HostMachine machine(handoff);
+  machine.SetProgramName(kHostWindowTitle);
   ActiveMachineScope active(&machine);
   ShowThread show(program);
   SdlPresentWindow presented(*window, machine);
@@ -239,9 +247,9 @@ int RunOnHostMachine(void (*program)()) {
     // The show is busy and will not reach a wait soon: the process ends
     // without it, as closing the window promises.
     window.reset();
-    PrintClosedByUser(machine);
+    PrintEndedAtOnce(machine);
     std::_Exit(kWindowClosedExitCode);
   }
-  PrintClosedByUser(machine);
+  PrintEndedAtOnce(machine);
   return kWindowClosedExitCode;
 }

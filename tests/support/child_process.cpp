@@ -24,7 +24,7 @@ std::string Joined(const std::vector<OutputPiece>& pieces) {
 
 ChildProcess::ChildProcess(const std::string& program,
                            const std::map<std::string, std::string>& environment,
-                           std::optional<int> output_lines) {
+                           std::optional<int> output_lines, ErrorStream errors) {
   std::map<std::string, std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
@@ -52,7 +52,8 @@ ChildProcess::ChildProcess(const std::string& program,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, error_pipe[1], 2);
+  posix_spawn_file_actions_adddup2(&actions,
+                                   errors == ErrorStream::kOwn ? error_pipe[1] : out_pipe[1], 2);
   std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
   started_ = TestClock::now();
   const int failed =

@@ -20,6 +20,10 @@ struct OutputPiece {
   std::string text;
 };
 
+// Where a child's standard error goes: a pipe of its own (Errors()), or the
+// pipe of its standard output (Output()), as a terminal shows the two.
+enum class ErrorStream { kOwn, kWithOutput };
+
 class ChildProcess {
  public:
   // Starts `program` in the current directory with the test's environment,
@@ -27,7 +31,8 @@ class ChildProcess {
   // `output_lines`, standard output is read up to that many lines and then
   // closed, as `program | head -N` does.
   ChildProcess(const std::string& program, const std::map<std::string, std::string>& environment,
-               std::optional<int> output_lines = std::nullopt);
+               std::optional<int> output_lines = std::nullopt,
+               ErrorStream errors = ErrorStream::kOwn);
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();  // kills the program if it still runs

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/pc/machine_timing.h"
 #include "tests/support/build_directory.h"
 #include "tests/support/child_process.h"
-#include "platform/pc/machine_timing.h"
 #include "x_display.h"
 
 namespace {

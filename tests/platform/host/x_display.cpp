@@ -36,6 +36,13 @@ std::string WindowName(Display* display, Window window) {
 }
 }  // namespace
 
+std::map<std::string, std::string> DisplayEnvironment(const std::string& display) {
+  return {{"DISPLAY", display},
+          {"WAYLAND_DISPLAY", ""},
+          {"SDL_VIDEODRIVER", ""},
+          {"SDL_RENDER_DRIVER", ""}};
+}
+
 XvfbServer::XvfbServer(int width, int height) {
   int ready[2];
   if (pipe(ready) != 0) throw std::runtime_error("no pipe for Xvfb");

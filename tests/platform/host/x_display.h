@@ -7,12 +7,18 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/pc/display_render.h"
+
+// The environment changes that show the program's window on `display` (":N",
+// or "" for none) and nowhere else: a session's own SDL settings must not
+// pick another way to show it.
+std::map<std::string, std::string> DisplayEnvironment(const std::string& display);
 
 class XvfbServer {
  public:
