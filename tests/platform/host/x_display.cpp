@@ -316,6 +316,11 @@ RgbImage XClient::Capture(Window window) {
   return shot;
 }
 
+void XClient::Resize(Window window, int width, int height) {
+  XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(display_, False);
+}
+
 void XClient::Close(Window window) {
   XEvent event = {};
   event.xclient.type = ClientMessage;

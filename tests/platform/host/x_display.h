@@ -101,6 +101,9 @@ class XClient {
   RgbImage Capture(Window window);
   // The window's size now.
   bool Size(Window window, int* width, int* height);
+  // Asks for the window to be `width` x `height`, as a person dragging its
+  // corner does; the window manager grants it.
+  void Resize(Window window, int width, int height);
   // Asks the window to close, as a window manager's close button does.
   void Close(Window window);
   // A key event in the window: the key `keysym` pressed or released with the
