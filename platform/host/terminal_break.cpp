@@ -23,7 +23,7 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
 // Whether standard error goes where the console's copy goes, set before any
 // handler is installed.
-bool errors_beside_console = false;
+std::atomic<bool> errors_beside_console{false};
 
 #if !defined(_WIN32)
 bool SameFile(int a, int b) {
@@ -45,7 +45,7 @@ void WriteErrors(const char* text, size_t size) {
 
 void WriteBreakNotice() {
   // "Looking for GUS ...", then the notice on a line of its own.
-  if (errors_beside_console && StandardOutputLineOpen()) {
+  if (errors_beside_console.load() && StandardOutputLineOpen()) {
     WriteErrors("\n", 1);
     StandardOutputLineEnded();
   }
@@ -104,7 +104,7 @@ TerminalBreakCatcher::TerminalBreakCatcher(void (*quit_now)()) {
   break_pending.store(false);
   breaks_made.store(0);
 #if !defined(_WIN32)
-  errors_beside_console = SameFile(STDOUT_FILENO, STDERR_FILENO);
+  errors_beside_console.store(SameFile(STDOUT_FILENO, STDERR_FILENO));
   if (pipe(quit_pipe) == 0) {
     for (int fd : quit_pipe)
       fcntl(fd, F_SETFD, FD_CLOEXEC);

@@ -41,7 +41,7 @@ class PcMachine : public Machine {
   void WarningOutput(std::string_view line) override;
 
   // The program's name, which then starts every warning line shown
-  // ("demo: gfxdata\\slide3.pcx is not ..."), as it starts the program's
+  // ("demo: gfxdata\slide3.pcx is not ..."), as it starts the program's
   // other messages. Set by the program that writes the lines on standard
   // error; none by default.
   void SetProgramName(std::string_view name) { program_name_ = name; }
