@@ -8,6 +8,7 @@
 #include <map>
 #include <thread>
 
+#include "full_screen_requests.h"
 #include "reference_views.h"
 #include "tests/support/build_directory.h"
 #include "tests/support/child_process.h"
@@ -242,18 +243,18 @@ TEST_P(FullScreenWithoutAWindowManager, TheWindowKeepsItsSizeAndShowsThePictureW
                     {{"DISPLAY", server.Name()}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
   const std::optional<Window> window = client.WaitForTopLevelWindow("demo", kPatience);
   ASSERT_TRUE(window) << demo.Errors();
-  client.WatchFullScreenRequests(*window);
+  FullScreenRequests requests(server.Name(), *window);
   ASSERT_TRUE(demo.WaitForOutput(kBannerLineEnds[0], kPatience)) << demo.Errors();
   const TestClock::time_point first_line = demo.OutputPieces().front().arrived;
   EXPECT_TRUE(ShowsTheShowAtSize(client, *window, first_line, 960, 720));
 
   for (const char* toggle : {"the first toggle", "the second toggle"}) {
     SCOPED_TRACE(toggle);
-    client.ForgetNoted();
+    requests.Forget();
     Press(client, *window, GetParam());
     // Until the program has drawn after its request, the window still shows
     // what it showed before the key.
-    ASSERT_TRUE(client.WaitForDrawingAfterFullScreenRequest(kPatience)) << demo.Errors();
+    ASSERT_TRUE(requests.WaitForDrawingAfterARequest(kPatience)) << demo.Errors();
     EXPECT_TRUE(ShowsTheShowAtSize(client, *window, first_line, 960, 720));
   }
 

@@ -2,7 +2,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -196,7 +195,6 @@ XClient::XClient(const std::string& display) {
 }
 
 XClient::~XClient() {
-  if (damage_ != 0) XDamageDestroy(display_, damage_);
   XCloseDisplay(display_);
 }
 
@@ -221,57 +219,6 @@ std::optional<Window> XClient::WaitForTopLevelWindow(const std::string& title,
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   } while (std::chrono::steady_clock::now() < give_up);
   return std::nullopt;
-}
-
-void XClient::WatchFullScreenRequests(Window window) {
-  int error_base = 0;
-  if (!XDamageQueryExtension(display_, &damage_event_base_, &error_base))
-    throw std::runtime_error("the X server has no DAMAGE extension");
-  watched_ = window;
-  // A rectangle reported for every drawing, so none is lost between two.
-  damage_ = XDamageCreate(display_, window, XDamageReportRawRectangles);
-  // The requests to a window manager are sent to the root window.
-  XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
-  XSync(display_, False);
-}
-
-void XClient::ForgetNoted() {
-  XSync(display_, False);
-  while (XPending(display_) > 0) {
-    XEvent event;
-    XNextEvent(display_, &event);
-  }
-}
-
-bool XClient::NextEvent(std::chrono::steady_clock::duration timeout, XEvent* event) {
-  const auto give_up = std::chrono::steady_clock::now() + timeout;
-  while (XPending(display_) == 0) {
-    const auto left = give_up - std::chrono::steady_clock::now();
-    if (left <= std::chrono::steady_clock::duration::zero()) return false;
-    pollfd wait = {ConnectionNumber(display_), POLLIN, 0};
-    poll(&wait, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
-  }
-  XNextEvent(display_, event);
-  return true;
-}
-
-bool XClient::WaitForDrawingAfterFullScreenRequest(std::chrono::seconds patience) {
-  const Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
-  const Atom fullscreen = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
-  const auto give_up = std::chrono::steady_clock::now() + patience;
-  bool requested = false;
-  XEvent event;
-  while (NextEvent(give_up - std::chrono::steady_clock::now(), &event)) {
-    if (event.type == ClientMessage && event.xclient.window == watched_ &&
-        event.xclient.message_type == state &&
-        (static_cast<Atom>(event.xclient.data.l[1]) == fullscreen ||
-         static_cast<Atom>(event.xclient.data.l[2]) == fullscreen)) {
-      requested = true;
-    } else if (event.type == damage_event_base_ + XDamageNotify && requested) {
-      return true;
-    }
-  }
-  return false;
 }
 
 int XClient::Errors() const {

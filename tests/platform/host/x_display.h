@@ -86,17 +86,6 @@ class XClient {
   std::optional<Window> WaitForTopLevelWindow(const std::string& title,
                                               std::chrono::seconds patience);
 
-  // From now on, notes what the program asks of a window manager about
-  // `window`'s full screen (_NET_WM_STATE), which reaches every client
-  // listening to the screen, and every drawing into `window`.
-  void WatchFullScreenRequests(Window window);
-  // Forgets what has been noted so far: call it before the key that toggles.
-  void ForgetNoted();
-  // Waits until the program has asked to enter or leave full screen and has
-  // then drawn into its window, so that the window shows what the program
-  // made of the request; false when `patience` passes first.
-  bool WaitForDrawingAfterFullScreenRequest(std::chrono::seconds patience);
-
   // What the window shows, as its pixels on the screen.
   RgbImage Capture(Window window);
   // The window's size now.
@@ -117,11 +106,5 @@ class XClient {
   int Errors() const;
 
  private:
-  // Takes the next event within `timeout`; false when none came.
-  bool NextEvent(std::chrono::steady_clock::duration timeout, XEvent* event);
-
   Display* display_ = nullptr;
-  Window watched_ = None;
-  unsigned long damage_ = 0;  // the watched window's Damage
-  int damage_event_base_ = 0;
 };
