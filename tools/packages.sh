@@ -1,7 +1,9 @@
 # The Debian packages the project needs, sourced by the set-up scripts. Where
 # releases name a package differently, "a|b" lists the names; the first one
 # the machine knows is installed.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev)
+# libxdamage-dev: the window's tests see when the program draws into its window.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
+  libxdamage-dev)
 TEST_PACKAGES=(xvfb xauth ffmpeg imagemagick netpbm clang "libclang-rt-dev|libclang-rt-14-dev")
 # The installation's tests: the Debian package made (dpkg-dev works out its
 # library dependencies) and checked, the manual pages read, the menu entry

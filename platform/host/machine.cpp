@@ -3,6 +3,11 @@
 #include <cstdio>
 
 #include "platform/host/terminal_break.h"
+#include "platform/host/window.h"
+
+HostMachine::HostMachine(HostPlayer& player) : player_(player) {
+  SetProgramName(kHostWindowTitle);
+}
 
 bool HostMachine::TakePendingBreak() {
   const bool scheduled = SteppedMachine::TakePendingBreak();

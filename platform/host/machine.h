@@ -19,7 +19,9 @@
 
 class HostMachine final : public SteppedMachine {
  public:
-  explicit HostMachine(HostPlayer& player) : player_(player) {}
+  // Its warnings start with the program's name, as the program's other
+  // messages do.
+  explicit HostMachine(HostPlayer& player);
 
   // What the display shows now: while the show waits, what it left there.
   const DisplayState& Display() const { return video_.State(); }

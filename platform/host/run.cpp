@@ -17,6 +17,7 @@
 #include "platform/host/window.h"
 #include "platform/host/x11_errors.h"
 #include "platform/pc/time_of_day.h"
+#include "platform/pc/console_copy.h"
 #include "platform/pc/video_hardware.h"
 #include "platform/pc/viewer_commands.h"
 
@@ -212,8 +213,14 @@ void PrintNoWindow(HostWindow::Failure failure, const std::string& why) {
                what, why.c_str());
 }
 
-void PrintClosedByUser(HostPlayer& player) {
-  player.WriteToTerminal("^C\n");
+// Ended at once: a break shows as the PC showed it, any other way only ends
+// the console's line, so the shell's prompt starts on a line of its own.
+void PrintEndedAtOnce(HostPlayer& player) {
+  if (QuitByBreak()) {
+    player.WriteToTerminal("^C\n");
+  } else if (StandardOutputLineOpen()) {
+    player.WriteToTerminal("\n");
+  }
 }
 }  // namespace
 
@@ -254,9 +261,9 @@ int RunOnHostMachine(void (*program)(), const HostRunSettings& settings) {
     // The show is busy and will not reach a wait soon: the process ends
     // without it, as closing the window promises.
     window.reset();
-    PrintClosedByUser(player);
+    PrintEndedAtOnce(player);
     std::_Exit(kWindowClosedExitCode);
   }
-  PrintClosedByUser(player);
+  PrintEndedAtOnce(player);
   return kWindowClosedExitCode;
 }

@@ -22,8 +22,9 @@ struct HostRunSettings {
 // Plays `program` in a window titled "demo" and returns the process's exit
 // code: 0 when `program` returns, the code of a fatal error or of a break
 // (255) otherwise, and 255 when the window is closed, a second break comes,
-// or SIGTERM or SIGHUP, each of which ends the program at once after printing
-// "^C" and a line end. When no window can be opened it prints one line saying
-// why on standard error, in a user's words and then SDL's, and returns 1. Call it from the
-// program's main thread.
+// or SIGTERM or SIGHUP, each of which ends the program at once; a second
+// break prints "^C" and a line end, the others end the console's line if it
+// is open. When no window can be opened it prints one line saying why on
+// standard error, in a user's words and then SDL's, and returns 1. Call it
+// from the program's main thread.
 int RunOnHostMachine(void (*program)(), const HostRunSettings& settings = {});

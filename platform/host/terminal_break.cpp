@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/pc/console_copy.h"
+
 #if !defined(_WIN32)
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,15 +21,35 @@ std::atomic<bool> break_pending{false};
 std::atomic<int> breaks_made{0};
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
+// Whether standard error goes where the console's copy goes, set before any
+// handler is installed.
+std::atomic<bool> errors_beside_console{false};
+
+#if !defined(_WIN32)
+bool SameFile(int a, int b) {
+  struct stat first, second;
+  return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+void WriteErrors(const char* text, size_t size) {
+  // write(), unlike stdio, may be called from a signal handler.
+  const ssize_t written = write(STDERR_FILENO, text, size);
+  (void)written;  // nothing to be done about a terminal that takes no text
+}
+#else
+void WriteErrors(const char* text, size_t size) {
+  std::fwrite(text, 1, size, stderr);
+}
+#endif
 
 void WriteBreakNotice() {
-#if !defined(_WIN32)
-  // write(), unlike stdio, may be called from a signal handler.
-  const ssize_t written = write(STDERR_FILENO, kBreakNotice, sizeof(kBreakNotice) - 1);
-  (void)written;  // nothing to be done about a terminal that takes no text
-#else
-  std::fputs(kBreakNotice, stderr);
-#endif
+  // "Looking for GUS ...", then the notice on a line of its own.
+  if (errors_beside_console.load() && StandardOutputLineOpen()) {
+    WriteErrors("\n", 1);
+    StandardOutputLineEnded();
+  }
+  WriteErrors(kBreakNotice, sizeof(kBreakNotice) - 1);
 }
 
 // True for a second break.
@@ -81,6 +104,7 @@ TerminalBreakCatcher::TerminalBreakCatcher(void (*quit_now)()) {
   break_pending.store(false);
   breaks_made.store(0);
 #if !defined(_WIN32)
+  errors_beside_console.store(SameFile(STDOUT_FILENO, STDERR_FILENO));
   if (pipe(quit_pipe) == 0) {
     for (int fd : quit_pipe)
       fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -140,4 +164,8 @@ bool MakeBreakPending() {
 
 bool TakePendingBreak() {
   return break_pending.exchange(false);
+}
+
+bool QuitByBreak() {
+  return breaks_made.load() > 1;
 }

@@ -6,10 +6,11 @@
 // end the program at once, as closing the window does.
 #pragma once
 
-// The line the first break writes on standard error.
+// The line the first break writes on standard error, within 80 columns. When
+// standard error is where the console's copy goes (a terminal) and the copy
+// stops in the middle of a line, the line is ended first.
 inline constexpr char kBreakNotice[] =
-    "demo: break: the show stops at its next line of text (its closing line once the pictures "
-    "are on); Ctrl+C again quits now\n";
+    "demo: break: the show ends at its next line of text; Ctrl+C again quits now\n";
 
 // While one lives, SIGINT, SIGTERM and SIGHUP are caught as above, except a
 // signal that was ignored when it was made (under nohup, or in a background
@@ -31,3 +32,7 @@ bool MakeBreakPending();
 // True once for each pending break (or several close together) since the
 // last call.
 bool TakePendingBreak();
+
+// True when the program is to end at once because of a second break, not
+// because of SIGTERM, SIGHUP or the window closed.
+bool QuitByBreak();

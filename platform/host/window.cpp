@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/host/full_screen.h"
 #include "platform/pc/display_render.h"
 #include "platform/pc/viewer_line_render.h"
 
@@ -276,11 +277,7 @@ void HostWindow::Present(const DisplayState& state, bool changed, std::string_vi
 }
 
 void HostWindow::ToggleFullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                          SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  // The PC's screen had no mouse pointer on it.
-  SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+  ToggleFullScreen(window_);
 }
 
 HostClock::duration HostWindow::RefreshPeriod() const {

@@ -36,7 +36,8 @@ class HostWindow {
   // After the graphics device was lost: makes every texture anew. The next
   // Present must be with `changed`.
   void RemakeTextures();
-  // Between the window and desktop-wide full screen.
+  // Between the window and desktop-wide full screen, where the window system
+  // grants it (full_screen.h).
   void ToggleFullscreen();
 
   // One refresh of the display the window is on (60 Hz when SDL cannot tell).

@@ -4,12 +4,33 @@
 
 #include "platform/pc/cp437.h"
 
+namespace {
+// Lock-free, for the signal handlers that read it.
+std::atomic<bool> standard_output_line_open{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+}  // namespace
+
+ConsoleCopy::ConsoleCopy(std::FILE* out)
+    : out_(out), line_open_(out == stdout ? &standard_output_line_open : &own_line_open_) {}
+
 void ConsoleCopy::Write(std::string_view cp437) {
   WriteUtf8(Cp437ToUtf8(cp437));
 }
 
 void ConsoleCopy::WriteUtf8(std::string_view utf8) {
-  if (stopped_) return;
+  if (stopped_ || utf8.empty()) return;
   const bool written = std::fwrite(utf8.data(), 1, utf8.size(), out_) == utf8.size();
-  if (!written || std::fflush(out_) != 0) stopped_ = true;
+  if (!written || std::fflush(out_) != 0) {
+    stopped_ = true;
+    return;
+  }
+  line_open_->store(utf8.back() != '\n');
+}
+
+bool StandardOutputLineOpen() {
+  return standard_output_line_open.load();
+}
+
+void StandardOutputLineEnded() {
+  standard_output_line_open.store(false);
 }

@@ -38,13 +38,18 @@ class PcMachine : public Machine {
   void* ObtainMemory(size_t bytes) override { return heap_.Obtain(bytes); }
   void ReleaseMemory(void* block, size_t bytes) override { heap_.Release(block, bytes); }
 
-  void WarningOutput(std::string_view line) override {
-    if (warned_.emplace(line).second) ShowWarning(line);
-  }
+  void WarningOutput(std::string_view line) override;
+
+  // The program's name, which then starts every warning line shown
+  // ("demo: gfxdata\slide3.pcx is not ..."), as it starts the program's
+  // other messages. Set by the program that writes the lines on standard
+  // error; none by default.
+  void SetProgramName(std::string_view name) { program_name_ = name; }
 
  protected:
-  // Shows a warning line the run has not shown before: on standard error,
-  // unless the machine has somewhere else for it.
+  // Shows a warning line the run has not shown before (the program's name
+  // already in front, when it has one): on standard error, unless the machine
+  // has somewhere else for it.
   virtual void ShowWarning(std::string_view line);
 
   VideoHardware video_;
@@ -53,4 +58,5 @@ class PcMachine : public Machine {
 
  private:
   std::set<std::string, std::less<>> warned_;
+  std::string program_name_;
 };

@@ -56,7 +56,8 @@ ChildProcess::ChildProcess(const ChildStart& start) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, start.output >= 0 ? start.output : out_pipe[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, error_pipe[1], 2);
+  posix_spawn_file_actions_adddup2(
+      &actions, start.errors == ErrorStream::kOwn ? error_pipe[1] : out_pipe[1], 2);
   if (start.no_input) posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   if (!start.directory.empty())
     posix_spawn_file_actions_addchdir_np(&actions, start.directory.c_str());

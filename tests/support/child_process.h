@@ -21,6 +21,10 @@ struct OutputPiece {
   std::string text;
 };
 
+// Where a child's standard error goes: a pipe of its own (Errors()), or the
+// pipe of its standard output (Output()), as a terminal shows the two.
+enum class ErrorStream { kOwn, kWithOutput };
+
 // How a child is started.
 struct ChildStart {
   std::string program;
@@ -36,6 +40,7 @@ struct ChildStart {
   int output = -1;
   // Standard input is /dev/null rather than the test's.
   bool no_input = false;
+  ErrorStream errors = ErrorStream::kOwn;
 };
 
 class ChildProcess {

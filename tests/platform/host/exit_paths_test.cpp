@@ -23,14 +23,6 @@ const std::string kBannerOutput =
     "Using Nosound driver..\n";
 const std::string kFirstLine = "Probing for music-hardware ... \n";
 
-std::map<std::string, std::string> DisplayEnvironment(const std::string& display) {
-  // A session's own SDL settings must not pick another way to show the window.
-  return {{"DISPLAY", display},
-          {"WAYLAND_DISPLAY", ""},
-          {"SDL_VIDEODRIVER", ""},
-          {"SDL_RENDER_DRIVER", ""}};
-}
-
 TEST(NoDisplay, OneLineSaysNoDisplayWasFoundAndTheExitCodeIs1) {
   struct Case {
     const char* what;
@@ -71,7 +63,7 @@ void PrintTo(const EndingCase& c, std::ostream* out) {
 
 class EndedEarly : public ::testing::TestWithParam<EndingCase> {};
 
-TEST_P(EndedEarly, ExitCodeIs255AfterCaretCAndTheShowGoesNoFurther) {
+TEST_P(EndedEarly, ExitCodeIs255AndTheShowGoesNoFurther) {
   XvfbServer server(1280, 1024);
   XWindowManager manager(server.Name(), "demo", 0, 0);
   XClient client(server.Name());
@@ -95,17 +87,29 @@ TEST_P(EndedEarly, ExitCodeIs255AfterCaretCAndTheShowGoesNoFurther) {
       break;
   }
   EXPECT_EQ(demo.WaitForExit(kPatience), 255);
-  // "^C" and a line end come last; before them, the banner as far as it got,
-  // which is not to its end: a break is acted on at the banner's next write,
-  // and a closed window ends the show at its next wait.
+  // A break is acted on at the banner's next write, which prints "^C" and a
+  // line end instead; a closed window ends the show at its next wait and
+  // only ends the console's line. Before that, the banner as far as it got,
+  // which is not to its end.
+  const bool closed = GetParam().ending == Ending::kWindowClosed;
   const std::string output = demo.Output();
-  ASSERT_GE(output.size(), kFirstLine.size() + 3) << output;
-  EXPECT_EQ(output.substr(output.size() - 3), "^C\n") << output;
-  const std::string before = output.substr(0, output.size() - 3);
+  std::string before = output;
+  if (!closed) {
+    ASSERT_GE(output.size(), kFirstLine.size() + 3) << output;
+    EXPECT_EQ(output.substr(output.size() - 3), "^C\n") << output;
+    before = output.substr(0, output.size() - 3);
+  } else {
+    EXPECT_EQ(output.find("^C"), std::string::npos) << output;
+    ASSERT_GE(output.size(), kFirstLine.size()) << output;
+    EXPECT_EQ(output.back(), '\n') << output;
+    // Where the banner had a line open, the program has ended it.
+    if (kBannerOutput.compare(0, output.size(), output) != 0)
+      before = output.substr(0, output.size() - 1);
+  }
   EXPECT_EQ(kBannerOutput.substr(0, before.size()), before) << output;
   EXPECT_LT(before.size(), kBannerOutput.size()) << output;
   // A break says at once what it does; a closed window needs no word.
-  EXPECT_EQ(demo.Errors(), GetParam().ending == Ending::kWindowClosed ? "" : kBreakNotice);
+  EXPECT_EQ(demo.Errors(), closed ? "" : kBreakNotice);
   EXPECT_EQ(client.Errors(), 0);
 }
 
@@ -153,7 +157,7 @@ void Do(Action action, ChildProcess& demo, XClient& client, Window window) {
 
 class QuitNow : public ::testing::TestWithParam<QuitCase> {};
 
-TEST_P(QuitNow, TheProgramEndsAtOnceWith255AfterCaretC) {
+TEST_P(QuitNow, TheProgramEndsAtOnceWith255) {
   const QuitCase& c = GetParam();
   XvfbServer server(1280, 1024);
   XWindowManager manager(server.Name(), "demo", 0, 0);
@@ -177,7 +181,9 @@ TEST_P(QuitNow, TheProgramEndsAtOnceWith255AfterCaretC) {
   EXPECT_EQ(client.Errors(), 0);
   Do(c.quit, demo, client, window->id);
   EXPECT_EQ(demo.WaitForExit(kPatience), 255);
-  EXPECT_EQ(demo.Output(), kBannerOutput + "^C\n");
+  // "^C" for a break only; the banner's last line is ended already.
+  const bool quit_by_break = c.quit == Action::kInterrupt || c.quit == Action::kWindowCtrlC;
+  EXPECT_EQ(demo.Output(), kBannerOutput + (quit_by_break ? "^C\n" : ""));
   EXPECT_EQ(demo.Errors(), c.first_break != Action::kNone ? kBreakNotice : "");
 }
 
@@ -212,6 +218,6 @@ TEST(IgnoredInterrupt, StaysIgnored) {
   EXPECT_EQ(demo.Errors(), "");
   demo.Signal(SIGTERM);
   EXPECT_EQ(demo.WaitForExit(kPatience), 255);
-  EXPECT_EQ(demo.Output(), kBannerOutput + "^C\n");
+  EXPECT_EQ(demo.Output(), kBannerOutput);
 }
 }  // namespace

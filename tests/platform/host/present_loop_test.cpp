@@ -29,13 +29,16 @@ constexpr int kLongestGapMicroseconds = 200;
 struct PresentRecord {
   uint64_t view;  // the number the test wrote into the view
   HostClock::time_point at;
+  bool changed;  // drawn anew, not shown again as drawn last
 };
 
 // The window's side: a queue of events that the loop sleeps on, and the
 // presents it makes.
 class QueueWindow final : public PresentWindow {
  public:
-  enum class Event { kWakeUp, kClose };
+  // The handoff's wake-up, the window closed, a resize or exposure, and a
+  // device reset after which the window's textures are empty.
+  enum class Event { kWakeUp, kClose, kRedraw, kRemade };
 
   void Post(Event event) {
     {
@@ -64,7 +67,7 @@ class QueueWindow final : public PresentWindow {
     std::memcpy(&view, state.video_memory, sizeof(view));
     {
       std::lock_guard lock(mutex_);
-      presents_.push_back({view, HostClock::now()});
+      presents_.push_back({view, HostClock::now(), changed});
       changed_presents_ += changed ? 1 : 0;
     }
     changed_.notify_all();
@@ -72,11 +75,18 @@ class QueueWindow final : public PresentWindow {
   HostClock::duration RefreshPeriod() const override { return kRefresh; }
 
   // Waits until `view` has been presented; when, or nullopt after kPatience.
+  // The loop's thread makes the first present, so there may be none yet.
   std::optional<HostClock::time_point> WaitForPresent(uint64_t view) {
     std::unique_lock lock(mutex_);
-    if (!changed_.wait_for(lock, kPatience, [&] { return presents_.back().view == view; }))
+    if (!changed_.wait_for(lock, kPatience,
+                           [&] { return !presents_.empty() && presents_.back().view == view; }))
       return std::nullopt;
     return presents_.back().at;
+  }
+  // Waits until more than `count` presents have been made; false after kPatience.
+  bool WaitForPresentsPast(size_t count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kPatience, [&] { return presents_.size() > count; });
   }
   std::vector<PresentRecord> Presents() {
     std::lock_guard lock(mutex_);
@@ -92,6 +102,8 @@ class QueueWindow final : public PresentWindow {
     for (Event event : queue_) {
       if (event == Event::kWakeUp) events->wake_up = true;
       if (event == Event::kClose) events->closed = true;
+      if (event == Event::kRedraw) events->redraw = true;
+      if (event == Event::kRemade) events->remade = events->redraw = true;
     }
     queue_.clear();
   }
@@ -139,8 +151,9 @@ TEST(PresentLoop, AfterEveryBurstOfOffersTheNewestViewIsPresentedWithinTwoRefres
     const HostClock::time_point last_offer = HostClock::now();
     const std::optional<HostClock::time_point> presented = window.WaitForPresent(view);
     if (!presented) {
+      const std::vector<PresentRecord> presents = window.Presents();
       ADD_FAILURE() << "view " << view << " was never presented; the last present was of view "
-                    << window.Presents().back().view;
+                    << (presents.empty() ? 0 : presents.back().view);
       all_presented = false;
       break;
     }
@@ -168,5 +181,47 @@ TEST(PresentLoop, AfterEveryBurstOfOffersTheNewestViewIsPresentedWithinTwoRefres
     ASSERT_GT(presents[i].view, presents[i - 1].view) << "present " << i;
   EXPECT_EQ(window.ChangedPresents(), static_cast<int>(presents.size()));
   EXPECT_LE(static_cast<int64_t>(presents.size()), (ended - started) / kRefresh + 1);
+}
+
+// With the view standing still, a resize or an exposure shows the view drawn
+// last again, and a device reset, which empties the window's textures, draws
+// it anew: neither waits for the show to offer something new.
+TEST(PresentLoop, AResizeOrADeviceResetPresentsTheShownViewWithoutANewOffer) {
+  struct Case {
+    const char* what;
+    QueueWindow::Event event;
+    bool drawn_anew;
+  };
+  const Case cases[] = {
+      {"a resize", QueueWindow::Event::kRedraw, false},
+      {"a device reset", QueueWindow::Event::kRemade, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QueueWindow window;
+    test_window = &window;
+    DisplayHandoff handoff(&PostWakeUp);
+    auto shown = std::make_unique<DisplayState>();
+    std::memset(shown.get(), 0, sizeof(DisplayState));
+    std::thread loop([&] { RunPresentLoop(window, handoff, *shown); });
+
+    constexpr uint64_t kView = 7;
+    auto offered = std::make_unique<DisplayState>();
+    std::memset(offered.get(), 0, sizeof(DisplayState));
+    std::memcpy(offered->video_memory, &kView, sizeof(kView));
+    handoff.Offer(*offered);
+    const bool offer_presented = window.WaitForPresent(kView).has_value();
+    EXPECT_TRUE(offer_presented);
+    const size_t presents_before = window.Presents().size();
+    window.Post(c.event);
+    const bool presented_again = offer_presented && window.WaitForPresentsPast(presents_before);
+    window.Post(QueueWindow::Event::kClose);
+    loop.join();
+    ASSERT_TRUE(presented_again) << "nothing was presented after the event";
+
+    const PresentRecord again = window.Presents()[presents_before];
+    EXPECT_EQ(again.view, kView);
+    EXPECT_EQ(again.changed, c.drawn_anew);
+  }
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include <map>
 #include <thread>
 
+#include "full_screen_requests.h"
 #include "reference_views.h"
 #include "tests/support/build_directory.h"
 #include "tests/support/child_process.h"
@@ -186,6 +187,26 @@ bool ShowsTheShowAtSize(XClient& client, Window window, TestClock::time_point fi
   return false;
 }
 
+// The two keys that toggle full screen, as a person presses them.
+struct ToggleKey {
+  const char* name;
+  KeySym key;
+  bool with_alt;
+};
+void PrintTo(const ToggleKey& key, std::ostream* out) {
+  *out << key.name;
+}
+constexpr ToggleKey kF11 = {"F11", XK_F11, false};
+constexpr ToggleKey kAltEnter = {"AltEnter", XK_Return, true};
+
+void Press(XClient& client, Window window, const ToggleKey& toggle) {
+  const unsigned modifiers = toggle.with_alt ? Mod1Mask : 0;
+  if (toggle.with_alt) client.Key(window, XK_Alt_L, true);
+  client.Key(window, toggle.key, true, modifiers);
+  client.Key(window, toggle.key, false, modifiers);
+  if (toggle.with_alt) client.Key(window, XK_Alt_L, false, modifiers);
+}
+
 TEST(FullScreen, F11AndAltEnterToggleItAndThePictureStaysLetterboxed) {
   constexpr int kScreenWidth = 1280, kScreenHeight = 1024;  // 5:4, so bars above and below
   XvfbServer server(kScreenWidth, kScreenHeight);
@@ -199,17 +220,48 @@ TEST(FullScreen, F11AndAltEnterToggleItAndThePictureStaysLetterboxed) {
   const TestClock::time_point first_line = demo.OutputPieces().front().arrived;
   EXPECT_TRUE(ShowsTheShowAtSize(client, window->id, first_line, kWindowWidth, kWindowHeight));
 
-  client.Key(window->id, XK_F11, true);
-  client.Key(window->id, XK_F11, false);
+  Press(client, window->id, kF11);
   EXPECT_TRUE(ShowsTheShowAtSize(client, window->id, first_line, kScreenWidth, kScreenHeight));
 
-  client.Key(window->id, XK_Alt_L, true);
-  client.Key(window->id, XK_Return, true, Mod1Mask);
-  client.Key(window->id, XK_Return, false, Mod1Mask);
-  client.Key(window->id, XK_Alt_L, false, Mod1Mask);
+  Press(client, window->id, kAltEnter);
   EXPECT_TRUE(ShowsTheShowAtSize(client, window->id, first_line, kWindowWidth, kWindowHeight));
 
   client.Close(window->id);
   EXPECT_EQ(demo.WaitForExit(kPatience), 255) << demo.Errors();
 }
+
+// With no window manager (a bare X server, a kiosk), nothing grants full
+// screen: the window keeps its size, and the picture is laid out for that
+// size, whole, after the toggle and after a second one.
+class FullScreenWithoutAWindowManager : public ::testing::TestWithParam<ToggleKey> {};
+
+TEST_P(FullScreenWithoutAWindowManager, TheWindowKeepsItsSizeAndShowsThePictureWhole) {
+  constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
+  XvfbServer server(kScreenWidth, kScreenHeight);
+  XClient client(server.Name());
+  ChildProcess demo((BuildDirectory() / "demo").string(),
+                    {{"DISPLAY", server.Name()}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
+  const std::optional<Window> window = client.WaitForTopLevelWindow("demo", kPatience);
+  ASSERT_TRUE(window) << demo.Errors();
+  FullScreenRequests requests(server.Name(), *window);
+  ASSERT_TRUE(demo.WaitForOutput(kBannerLineEnds[0], kPatience)) << demo.Errors();
+  const TestClock::time_point first_line = demo.OutputPieces().front().arrived;
+  EXPECT_TRUE(ShowsTheShowAtSize(client, *window, first_line, 960, 720));
+
+  for (const char* toggle : {"the first toggle", "the second toggle"}) {
+    SCOPED_TRACE(toggle);
+    requests.Forget();
+    Press(client, *window, GetParam());
+    // Until the program has drawn after its request, the window still shows
+    // what it showed before the key.
+    ASSERT_TRUE(requests.WaitForDrawingAfterARequest(kPatience)) << demo.Errors();
+    EXPECT_TRUE(ShowsTheShowAtSize(client, *window, first_line, 960, 720));
+  }
+
+  client.Close(*window);
+  EXPECT_EQ(demo.WaitForExit(kPatience), 255) << demo.Errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FullScreenWithoutAWindowManager, ::testing::Values(kF11, kAltEnter),
+                         [](const auto& info) { return std::string(info.param.name); });
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/fatal_error.h"
 #include "platform/host/run.h"
 #include "platform/host/terminal_break.h"
+#include "platform/warning.h"
 
 namespace {
 // --- How a run ends -----------------------------------------------------------
@@ -20,6 +21,15 @@ void WriteAndFail() {
 void WriteWithABreakPending() {
   raise(SIGINT);  // as if typed in the terminal
   ConsoleWrite("never shown");
+}
+void BreakInTheMiddleOfALine() {
+  ConsoleWrite("Looking for GUS ...");
+  raise(SIGINT);
+  ConsoleWrite("Failed");
+}
+void WarnTwice() {
+  Warn("gfxdata\\slide3.pcx is not a picture the show can draw as it is meant");
+  Warn("gfxdata\\slide3.pcx is not a picture the show can draw as it is meant");
 }
 
 TEST_F(HostMachineTest, TheRunEndsWithTheShowsCodeAndItsTextInTheTerminal) {
@@ -34,6 +44,12 @@ TEST_F(HostMachineTest, TheRunEndsWithTheShowsCodeAndItsTextInTheTerminal) {
       {WriteAndFail, 2, "\xC3\xA4hh h\xC3\xA4r \xC3\xB6",
        "Runtime error 2 at LoadPcx gfxdata\\opener.pcx.\n"},
       {WriteWithABreakPending, 255, "^C\n", kBreakNotice},
+      // Standard error is not where the console's text goes here, so the
+      // notice needs no line of its own there.
+      {BreakInTheMiddleOfALine, 255, "Looking for GUS ...^C\n", kBreakNotice},
+      // Once, with the program's name, as the program's other messages.
+      {WarnTwice, 0, "",
+       "demo: gfxdata\\slide3.pcx is not a picture the show can draw as it is meant\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);

@@ -35,6 +35,13 @@ std::string WindowName(Display* display, Window window) {
 }
 }  // namespace
 
+std::map<std::string, std::string> DisplayEnvironment(const std::string& display) {
+  return {{"DISPLAY", display},
+          {"WAYLAND_DISPLAY", ""},
+          {"SDL_VIDEODRIVER", ""},
+          {"SDL_RENDER_DRIVER", ""}};
+}
+
 XvfbServer::XvfbServer(int width, int height) {
   int ready[2];
   if (pipe(ready) != 0) throw std::runtime_error("no pipe for Xvfb");
@@ -191,6 +198,29 @@ XClient::~XClient() {
   XCloseDisplay(display_);
 }
 
+std::optional<Window> XClient::WaitForTopLevelWindow(const std::string& title,
+                                                     std::chrono::seconds patience) {
+  const auto give_up = std::chrono::steady_clock::now() + patience;
+  do {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    std::optional<Window> found;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) != 0) {
+      for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (WindowName(display_, children[i]) == title &&
+            XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable)
+          found = children[i];
+      }
+      if (children != nullptr) XFree(children);
+    }
+    if (found) return found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < give_up);
+  return std::nullopt;
+}
+
 int XClient::Errors() const {
   return x_errors.load();
 }
@@ -231,6 +261,11 @@ RgbImage XClient::Capture(Window window) {
   }
   XDestroyImage(image);
   return shot;
+}
+
+void XClient::Resize(Window window, int width, int height) {
+  XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(display_, False);
 }
 
 void XClient::Close(Window window) {

@@ -7,12 +7,18 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/pc/display_render.h"
+
+// The environment changes that show the program's window on `display` (":N",
+// or "" for none) and nowhere else: a session's own SDL settings must not
+// pick another way to show it.
+std::map<std::string, std::string> DisplayEnvironment(const std::string& display);
 
 class XvfbServer {
  public:
@@ -74,10 +80,19 @@ class XClient {
   XClient& operator=(const XClient&) = delete;
   ~XClient();
 
+  // The window titled `title` once it is on the screen as a window of the
+  // screen's own (as a program's is when no window manager runs), or nullopt
+  // after `patience`.
+  std::optional<Window> WaitForTopLevelWindow(const std::string& title,
+                                              std::chrono::seconds patience);
+
   // What the window shows, as its pixels on the screen.
   RgbImage Capture(Window window);
   // The window's size now.
   bool Size(Window window, int* width, int* height);
+  // Asks for the window to be `width` x `height`, as a person dragging its
+  // corner does; the window manager grants it.
+  void Resize(Window window, int width, int height);
   // Asks the window to close, as a window manager's close button does.
   void Close(Window window);
   // A key event in the window: the key `keysym` pressed or released with the

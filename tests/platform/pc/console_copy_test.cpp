@@ -1,5 +1,6 @@
-// The console's copy on standard output: text arrives as UTF-8, and once a
-// write fails the copy stops for good, whatever the stream does afterwards.
+// The console's copy on standard output: text arrives as UTF-8, once a write
+// fails the copy stops for good, whatever the stream does afterwards, and
+// the copy knows whether its text stops in the middle of a line.
 #include "platform/pc/console_copy.h"
 
 #include <gtest/gtest.h>
@@ -76,5 +77,54 @@ TEST(ConsoleCopy, StopsOnAPipeWhoseReaderHasGoneAndOnAFullDevice) {
     EXPECT_TRUE(copy.Stopped());
     std::fclose(c.stream);
   }
+}
+
+TEST(ConsoleCopy, KnowsWhetherItsTextStopsInTheMiddleOfALine) {
+  Sink sink;
+  std::FILE* stream = OpenSink(&sink);
+  ASSERT_NE(stream, nullptr);
+  ConsoleCopy copy(stream);
+  EXPECT_FALSE(copy.LineOpen());
+  struct Step {
+    const char* cp437;
+    bool open_after;
+  };
+  const Step steps[] = {
+      {"Probing for music-hardware ... \r\n", false},
+      {"Looking for GUS ...", true},
+      {"", true},
+      {"Failed\r\n", false},
+      {"\r\n\r\nThanks", true},
+  };
+  for (const Step& step : steps) {
+    copy.Write(step.cp437);
+    EXPECT_EQ(copy.LineOpen(), step.open_after) << "after \"" << step.cp437 << "\"";
+  }
+  std::fclose(stream);
+}
+
+TEST(ConsoleCopy, OnlyTheCopyOnStandardOutputTellsStandardOutputsLine) {
+  Sink sink;
+  std::FILE* stream = OpenSink(&sink);
+  ASSERT_NE(stream, nullptr);
+  ConsoleCopy elsewhere(stream);
+  ConsoleCopy on_standard_output;
+  testing::internal::CaptureStdout();
+  on_standard_output.Write("Looking for GUS ...");
+  const bool open_after_question = StandardOutputLineOpen();
+  elsewhere.Write("Failed\r\n");
+  const bool open_after_elsewhere = StandardOutputLineOpen();
+  // A notice on the same terminal ends the line for every copy on it.
+  StandardOutputLineEnded();
+  const bool open_after_notice = on_standard_output.LineOpen();
+  on_standard_output.Write("^C\r\n");
+  const bool open_at_end = StandardOutputLineOpen();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Looking for GUS ...^C\n");
+  EXPECT_TRUE(open_after_question);
+  EXPECT_TRUE(open_after_elsewhere);
+  EXPECT_FALSE(open_after_notice);
+  EXPECT_FALSE(open_at_end);
+  EXPECT_FALSE(elsewhere.LineOpen());
+  std::fclose(stream);
 }
 }  // namespace
