@@ -147,6 +147,7 @@ std::optional<int> CaptureSteps::Play() {
     }
   }
   bar_ = std::make_unique<ProgressBar>(show_progress_, UnitsToSeconds(rehearsal_.end));
+  machine_.SetProgramName("demo-capture");
   machine_.OnWarning([this](std::string_view line) {
     bar_->Clear();
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());

@@ -261,7 +261,8 @@ TEST(CaptureSafety, APictureThatIsNoRegularFileEndsTheShowQuicklyInLittleMemory)
           << run.err;
     } else {
       // The zeros are no picture of the show's kind, and the user is told once.
-      const std::string warning = "gfxdata\\opener.pcx is not a picture the show can draw";
+      const std::string warning =
+          "demo-capture: gfxdata\\opener.pcx is not a picture the show can draw";
       const size_t first = run.err.find(warning);
       EXPECT_NE(first, std::string::npos) << run.err;
       EXPECT_EQ(run.err.find(warning, first + 1), std::string::npos) << run.err;
