@@ -112,6 +112,15 @@ bool TimelinePlayer::WaitOver(TimeUnits until, double now, double most_behind) {
   return true;
 }
 
+void TimelinePlayer::Command(const ViewerCommand& command) {
+  if (command.kind == ViewerCommand::kSeekTo && !commands_.empty() &&
+      commands_.back().kind == ViewerCommand::kSeekTo) {
+    commands_.back() = command;
+  } else {
+    commands_.push_back(command);
+  }
+}
+
 void TimelinePlayer::KeyEvent(uint8_t scan_code, double now) {
   pending_keys_.push_back({CurrentInstant(now), scan_code});
 }

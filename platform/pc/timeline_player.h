@@ -76,7 +76,9 @@ class TimelinePlayer {
   // --- From the viewer's side -------------------------------------------------
   // A key event for the show's scan-code port, at `now`.
   void KeyEvent(uint8_t scan_code, double now);
-  void Command(const ViewerCommand& command) { commands_.push_back(command); }
+  // A command; a seek to an instant replaces one still waiting just before
+  // it (a drag along the page's timeline): the newest target wins.
+  void Command(const ViewerCommand& command);
   // The show took a break at `instant`.
   void BreakTaken(TimeUnits instant) { log_.AddBreak(instant); }
   // Holds the clock still (a page hidden behind another) or lets it go on as

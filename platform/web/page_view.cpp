@@ -30,8 +30,8 @@ void RgbToRgba(const uint8_t* in, uint8_t* out, size_t pixels) {
 }
 }  // namespace
 
-PageView::PageView(const WebMachine& machine)
-    : machine_(machine), shown_(std::make_unique<DisplayState>()) {
+PageView::PageView(const WebPlayer& player)
+    : player_(player), shown_(std::make_unique<DisplayState>()) {
   emscripten_request_animation_frame_loop(&PageView::OnAnimationFrame, this);
 }
 
@@ -41,25 +41,16 @@ int PageView::OnAnimationFrame(double, void* view) {
 }
 
 void PageView::PresentIfChanged() {
-  int width = 0, height = 0;
-  PageCanvasSize(&width, &height);
-  if (width <= 0 || height <= 0) return;
-  // A canvas given a new size is blank, so it is drawn again whatever it showed.
-  const bool resized = width != shown_width_ || height != shown_height_;
-  const DisplayState& display = machine_.Display();
-  if (!resized && shown_any_ && SameView(*shown_, display)) {
-    return;
-  }
-  std::memcpy(shown_.get(), &display, sizeof(DisplayState));
+  const DisplayState* display = player_.Display();
+  if (display == nullptr || (shown_any_ && SameView(*shown_, *display))) return;
+  std::memcpy(shown_.get(), display, sizeof(DisplayState));
   shown_any_ = true;
-  shown_width_ = width;
-  shown_height_ = height;
 
   RenderDisplay(*shown_, picture_);
-  const RgbImage& scaled = scaler_.Scale(picture_, width, height);
-  const size_t pixels = static_cast<size_t>(width) * height;
+  const size_t pixels = static_cast<size_t>(picture_.width) * picture_.height;
   rgba_.resize(pixels * 4);
-  RgbToRgba(scaled.pixels.data(), rgba_.data(), pixels);
-  PagePutPicture(rgba_.data(), width, height);
-  PagePresented(UnitsToSeconds(machine_.Now()));
+  RgbToRgba(picture_.pixels.data(), rgba_.data(), pixels);
+  PagePutPicture(rgba_.data(), picture_.width, picture_.height,
+                 static_cast<double>(player_.ShownFrom()),
+                 static_cast<double>(player_.ShownUntil()));
 }
