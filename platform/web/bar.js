@@ -50,6 +50,7 @@ const bar = (() => {
     update();
   }
   function hideIfPlaying() {
+    hideTimer = null;
     if (!ready() || demo.state === 'ended' || paused() || dragging) return;
     element.classList.add('hidden');
     document.body.classList.add('idle');
@@ -57,11 +58,18 @@ const bar = (() => {
   const shown = () => !element.classList.contains('hidden');
 
   // --- What it shows ---------------------------------------------------------
+  let drawn = '';  // what the bar shows, so that a frame without a change costs nothing
   function update() {
     if (!ready()) return;
     const ended = demo.state === 'ended';
     const now = Module._demo_shown_instant();
     const isPaused = paused();
+    const state = [now, isPaused, ended, Module._demo_speed_step(), demo.length, shown()].join();
+    if (state === drawn) {
+      keepTicking();
+      return;
+    }
+    drawn = state;
     playButton.textContent = isPaused || ended ? '\u25B6' : '\u275A\u275A';
     playButton.setAttribute('aria-label', isPaused || ended ? 'Play' : 'Pause');
     timeText.textContent = instantText(now) + ' / ' + instantText(demo.length || 0);
@@ -74,21 +82,31 @@ const bar = (() => {
     againButton.hidden = !ended;
     if (ended || isPaused) {
       clearTimeout(hideTimer);
+      hideTimer = null;
       element.classList.remove('hidden');
       document.body.classList.remove('idle');
     } else if (shown() && hideTimer === null) {
       hideTimer = setTimeout(hideIfPlaying, kHideAfterMs);
     }
+    keepTicking();
   }
-  // The time runs on the bar while it shows.
+  // The time runs on the bar while it shows and the show plays; a bar
+  // that stands still asks for no frames.
+  let ticking = false;
   function tick() {
-    if (shown()) update();
+    ticking = false;
+    update();
+    keepTicking();
+  }
+  function keepTicking() {
+    if (ticking || !shown() || !ready() || demo.state === 'ended' || paused()) return;
+    ticking = true;
     requestAnimationFrame(tick);
   }
-  requestAnimationFrame(tick);
 
   function timelineChanged() {
     timeline.setAttribute('aria-valuemax', String(Math.round(demo.length / kUnitsPerMillisecond) / 1000));
+    drawn = '';
     marks.replaceChildren(...demo.scenes.map((scene) => {
       const mark = document.createElement('span');
       mark.className = 'mark';

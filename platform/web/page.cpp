@@ -7,8 +7,9 @@
 // Each call goes to the page's handler of the same name in Module.page, when
 // the page has one, so the module also runs on a page that shows nothing else.
 
+// clang-format off: the scripts are JavaScript, which clang-format would break.
 EM_ASYNC_JS(void, JsSleep, (double ms), {
-  await new Promise((resolve) = > {
+  await new Promise((resolve) => {
     // setTimeout fires at once for a delay past 2^31 - 1 ms.
     const timer = ms >= 0 ? setTimeout(done, Math.min(ms, 2147483647)) : null;
     function done() {
@@ -18,19 +19,23 @@ EM_ASYNC_JS(void, JsSleep, (double ms), {
     }
     Module['wakeShow'] = done;
   });
+  // clang-format on
 });
 
+// clang-format off
 EM_JS(void, JsWake, (), {
   if (Module['wakeShow']) Module['wakeShow']();
 });
+// clang-format on
 
 // The value as a string the caller frees, or 0.
+// clang-format off
 EM_JS(char*, JsParameter, (const char* name), {
   const key = UTF8ToString(name);
   const query = new URLSearchParams(location.search);
   const hash = new URLSearchParams(location.hash.slice(1));
   const value = query.has(key) ? query.get(key) : hash.get(key);
-  if (value == = null) return 0;
+  if (value === null) return 0;
   const size = lengthBytesUTF8(value) + 1;
   const text = _malloc(size);
   stringToUTF8(value, text, size);
@@ -86,6 +91,7 @@ EM_JS(void, JsPutPicture, (const uint8_t* rgba, int width, int height, double fr
   const page = Module['page'];
   if (page && page['picture']) page['picture'](pixels, width, height, from, until);
 });
+// clang-format on
 
 double PageNow() {
   return emscripten_get_now() / 1000;

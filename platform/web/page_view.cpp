@@ -31,13 +31,19 @@ void RgbToRgba(const uint8_t* in, uint8_t* out, size_t pixels) {
 }  // namespace
 
 PageView::PageView(const WebPlayer& player)
-    : player_(player), shown_(std::make_unique<DisplayState>()) {
-  emscripten_request_animation_frame_loop(&PageView::OnAnimationFrame, this);
+    : player_(player), shown_(std::make_unique<DisplayState>()) {}
+
+void PageView::DisplayMayHaveChanged() {
+  if (frame_asked_) return;
+  frame_asked_ = true;
+  emscripten_request_animation_frame(&PageView::OnAnimationFrame, this);
 }
 
 int PageView::OnAnimationFrame(double, void* view) {
-  static_cast<PageView*>(view)->PresentIfChanged();
-  return EM_TRUE;  // and again at the next frame
+  auto* page_view = static_cast<PageView*>(view);
+  page_view->frame_asked_ = false;
+  page_view->PresentIfChanged();
+  return EM_FALSE;  // the next wait asks again
 }
 
 void PageView::PresentIfChanged() {

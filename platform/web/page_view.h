@@ -1,5 +1,6 @@
-// The display on the page's canvas: at most once per animation frame, and
-// only when the display has changed since, the player's display is rendered
+// The display on the page's canvas: at the animation frame after a wait of the
+// show began, and only when the display has changed since, the player's
+// display is rendered
 // (the DAC's 6 bits expanded, the text screen in the program's font) and
 // handed to the page as it is, 320x200 or 640x400; the page's presenter
 // scales it to the canvas, and draws it again itself when the canvas's size
@@ -16,16 +17,20 @@
 
 class PageView {
  public:
-  // Shows the player's display from the next animation frame on, for the
-  // page's life.
+  // Shows the player's display, for the page's life.
   explicit PageView(const WebPlayer& player);
   PageView(const PageView&) = delete;
   PageView& operator=(const PageView&) = delete;
+
+  // The display may have changed: it is looked at in the next animation
+  // frame. A page whose show stands still asks for no frames at all.
+  void DisplayMayHaveChanged();
 
  private:
   static int OnAnimationFrame(double time, void* view);
   void PresentIfChanged();
 
+  bool frame_asked_ = false;
   const WebPlayer& player_;
   std::unique_ptr<DisplayState> shown_;  // what the canvas shows
   bool shown_any_ = false;

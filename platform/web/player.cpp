@@ -25,8 +25,9 @@ bool PartsFrom(const std::vector<SceneMark>& marked, const ShowTimeline& timelin
 }
 }  // namespace
 
-WebPlayer::WebPlayer(const TimelinePlayer::Settings& settings, ShowTimeline timeline)
-    : timeline_(settings) {
+WebPlayer::WebPlayer(const TimelinePlayer::Settings& settings, ShowTimeline timeline,
+                     std::function<void()> display_changed)
+    : timeline_(settings), display_changed_(std::move(display_changed)) {
   timeline_.TimelineWorkedOut(std::move(timeline), timeline_.Log().Version());
 }
 
@@ -80,6 +81,7 @@ void WebPlayer::Pace(WebMachine& core, TimeUnits until) {
     timeline_outdated_ = true;
     throw TimelinePlayer::Replay{core.Now()};
   }
+  display_changed_();
   for (;;) {
     const double now = PageNow();
     timeline_.DeliverInput(core);
@@ -97,6 +99,7 @@ void WebPlayer::Pace(WebMachine& core, TimeUnits until) {
 void WebPlayer::WaitAtTheEnd() {
   const TimeUnits end = core_->Now();
   timeline_.Paced(*core_, end, PageNow());
+  display_changed_();
   for (;;) {
     // A seek back throws Replay; nothing else moves the show past its end.
     if (timeline_.HasCommands()) {

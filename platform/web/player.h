@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,9 @@
 class WebPlayer {
  public:
   // `timeline` is the show's with no key pressed, worked out with the seed.
-  WebPlayer(const TimelinePlayer::Settings& settings, ShowTimeline timeline);
+  // `display_changed` is called as each paced wait begins, and at the end.
+  WebPlayer(const TimelinePlayer::Settings& settings, ShowTimeline timeline,
+            std::function<void()> display_changed);
 
   // Plays `program`, runs after runs as the viewer seeks; returns only if the
   // page asks for nothing more (never, on a page that stays open).
@@ -69,6 +72,7 @@ class WebPlayer {
   void ConsoleLine(const std::string& utf8);
 
   TimelinePlayer timeline_;
+  std::function<void()> display_changed_;
   std::unique_ptr<WebMachine> core_;
   bool ended_ = false;
   bool break_pending_ = false;

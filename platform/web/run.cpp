@@ -35,10 +35,12 @@ std::optional<ViewerCommand> ViewerCommandOf(const EmscriptenKeyboardEvent& key)
 
 // Keys typed into the bar's controls are theirs (Space and Enter press a
 // button), not the show's.
+// clang-format off
 EM_JS(int, JsKeyIsTheControls, (), {
   const focused = document.activeElement;
-  return focused && focused.closest && focused.closest('#bar') != = null ? 1 : 0;
+  return focused && focused.closest && focused.closest('#bar') !== null ? 1 : 0;
 });
+// clang-format on
 
 int OnKey(int type, const EmscriptenKeyboardEvent* key, void* data) {
   auto* player = static_cast<WebPlayer*>(data);
@@ -135,8 +137,11 @@ void PlayOnWebMachine(void (*program)()) {
   // the program has ended.
   const uint32_t seed = SeedOfTheAddress();
   ShowTimeline timeline = WorkOutTimeline(program, seed, KeyLog());
-  static WebPlayer player(SettingsOfTheAddress(seed, timeline), std::move(timeline));
-  static PageView view(player);
+  static PageView* view = nullptr;
+  static WebPlayer player(SettingsOfTheAddress(seed, timeline), std::move(timeline),
+                          [] { view->DisplayMayHaveChanged(); });
+  static PageView page_view(player);
+  view = &page_view;
   the_player = &player;
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &player, EM_TRUE, &OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &player, EM_TRUE, &OnKey);

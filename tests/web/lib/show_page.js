@@ -147,6 +147,7 @@ async function canvasPicture(page) {
     return {
       time: (performance.now() - demo.startedAt) / 1000,
       shownAt: demo.shownAt,
+      shown: demo.shown,
       width: canvas.width,
       height: canvas.height,
       hash: (hash >>> 0).toString(16).padStart(8, '0'),
@@ -154,6 +155,87 @@ async function canvasPicture(page) {
       cost: (performance.now() - started) / 1000,
     };
   });
+}
+
+// A 9-decimal instant, in seconds as the capture tool reads it, that falls
+// within the wait (from, until] of the show's clock (time units, given as
+// numbers): the capture's display at it is that wait's.
+function instantWithin(from, until) {
+  const perSecond = BigInt(kUnitsPerSecond);
+  const scale = 10n ** 9n;
+  const written = ((BigInt(from) + 1n) * scale + perSecond - 1n) / perSecond;
+  assert.ok((written * perSecond) / scale <= BigInt(until), `no instant in (${from}, ${until}]`);
+  return `${written / scale}.${(written % scale).toString().padStart(9, '0')}`;
+}
+
+// The capture tool's displays at `instants` (strings it reads) with the
+// page tests' seed and `options`, as PNG files' bytes, base64.
+function captureShots(instants, options = []) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'page-shots-'));
+  const files = instants.map((_, i) => path.join(scratch, `${i}.png`));
+  const shots = instants.flatMap((instant, i) => ['--shot', `${instant}:${files[i]}`]);
+  return new Promise((resolve, reject) => {
+    execFile(path.join(env('DEMO_BUILD_DIR'), 'demo-capture'),
+             ['--quiet', '--seed', String(kSeed), ...options, ...shots],
+             {cwd: env('DEMO_BUILD_DIR'), maxBuffer: 1 << 24}, (error, stdout, stderr) => {
+               try {
+                 if (error) throw new Error(`demo-capture: ${stderr}`);
+                 resolve(files.map((file) => fs.readFileSync(file).toString('base64')));
+               } catch (failure) {
+                 reject(failure);
+               } finally {
+                 fs.rmSync(scratch, {recursive: true, force: true});
+               }
+             });
+  });
+}
+
+// The hashes (as canvasPicture's) of the capture's shots `pngs` as the page
+// presents them on a canvas of the page's canvas's size: decoded exactly, and
+// scaled by the page's presenter (which a hand-worked test holds).
+async function presentedHashes(page, pngs) {
+  return page.evaluate(async (pngs) => {
+    const screen = document.getElementById('screen');
+    const hashes = [];
+    for (const png of pngs) {
+      const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+                                             {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+      const decoded = document.createElement('canvas');
+      decoded.width = bitmap.width;
+      decoded.height = bitmap.height;
+      const decodedContext = decoded.getContext('2d', {willReadFrequently: true});
+      decodedContext.drawImage(bitmap, 0, 0);
+      const pixels = decodedContext.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      const target = document.createElement('canvas');
+      target.width = screen.width;
+      target.height = screen.height;
+      makePresenter(target).put(pixels, bitmap.width, bitmap.height);
+      const copy = document.createElement('canvas');
+      copy.width = target.width;
+      copy.height = target.height;
+      const context = copy.getContext('2d', {willReadFrequently: true});
+      context.drawImage(target, 0, 0);
+      const rgba = context.getImageData(0, 0, copy.width, copy.height).data;
+      let hash = 2166136261;
+      for (let i = 0; i < rgba.length; i += 4) {
+        hash = Math.imul(hash ^ rgba[i], 16777619);
+        hash = Math.imul(hash ^ rgba[i + 1], 16777619);
+        hash = Math.imul(hash ^ rgba[i + 2], 16777619);
+      }
+      hashes.push((hash >>> 0).toString(16).padStart(8, '0'));
+    }
+    return hashes;
+  }, pngs);
+}
+
+// Waits until the page shows the display of a wait that holds `instant`
+// (time units) and the presenter has drawn it.
+async function waitForPictureAt(page, instant, timeout = 30000) {
+  await page.waitForFunction((instant) => demo.shown && demo.shown.from < instant && instant <= demo.shown.until ||
+                                          demo.shown && demo.shown.from === instant && instant === 0,
+                             {timeout, polling: 20}, instant);
+  await settle(page);
 }
 
 // Waits for two animation frames, so that whatever the display holds now is
@@ -164,5 +246,6 @@ async function settle(page) {
 
 module.exports = {
   kWidth, kHeight, kSeed, env, sleep, displayLog, consoleLines, pictureAt, nextChange, launch,
-  openShow, showClock, waitForShowTime, waitForEnd, canvasPicture, settle,
+  openShow, showClock, waitForShowTime, waitForEnd, canvasPicture, settle, instantWithin,
+  captureShots, presentedHashes, waitForPictureAt, kUnitsPerSecond,
 };
