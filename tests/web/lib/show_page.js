@@ -95,8 +95,9 @@ async function launch() {
 
 // Opens the page at `url` and waits until its program has started. The page's
 // console is collected in page.consoleMessages.
-async function openShow(browser, url) {
+async function openShow(browser, url, {before} = {}) {
   const page = await browser.newPage();
+  if (before) await before(page);
   page.consoleMessages = [];
   page.pageErrors = [];
   page.on('console', (message) => page.consoleMessages.push({type: message.type(), text: message.text()}));
@@ -238,6 +239,49 @@ async function waitForPictureAt(page, instant, timeout = 30000) {
   await settle(page);
 }
 
+// Makes `page` keep a copy of the first picture it presents, with the wait it
+// is of, before anything can replace it: call before the page is opened;
+// firstPicture then gives its hash as canvasPicture does.
+async function keepFirstPicture(page) {
+  await page.evaluateOnNewDocument(() => {
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (value) => {
+        module = value;
+        const picture = value.page && value.page.picture;
+        if (!picture) return;
+        value.page.picture = function(...args) {
+          picture.apply(this, args);
+          if (window.firstPictureCopy) return;
+          const canvas = document.getElementById('screen');
+          const copy = document.createElement('canvas');
+          copy.width = canvas.width;
+          copy.height = canvas.height;
+          copy.getContext('2d').drawImage(canvas, 0, 0);
+          window.firstPictureCopy = {copy, shown: {...demo.shown}};
+        };
+      },
+    });
+  });
+}
+
+async function firstPicture(page) {
+  await page.waitForFunction(() => window.firstPictureCopy !== undefined, {timeout: 60000, polling: 50});
+  return page.evaluate(() => {
+    const {copy, shown} = window.firstPictureCopy;
+    const pixels = copy.getContext('2d', {willReadFrequently: true}).getImageData(0, 0, copy.width, copy.height).data;
+    let hash = 2166136261;
+    for (let i = 0; i < pixels.length; i += 4) {
+      hash = Math.imul(hash ^ pixels[i], 16777619);
+      hash = Math.imul(hash ^ pixels[i + 1], 16777619);
+      hash = Math.imul(hash ^ pixels[i + 2], 16777619);
+    }
+    return {shown, hash: (hash >>> 0).toString(16).padStart(8, '0')};
+  });
+}
+
 // Waits for two animation frames, so that whatever the display holds now is
 // on the canvas.
 async function settle(page) {
@@ -247,5 +291,5 @@ async function settle(page) {
 module.exports = {
   kWidth, kHeight, kSeed, env, sleep, displayLog, consoleLines, pictureAt, nextChange, launch,
   openShow, showClock, waitForShowTime, waitForEnd, canvasPicture, settle, instantWithin,
-  captureShots, presentedHashes, waitForPictureAt, kUnitsPerSecond,
+  captureShots, presentedHashes, waitForPictureAt, kUnitsPerSecond, keepFirstPicture, firstPicture,
 };
