@@ -49,7 +49,7 @@ void WebPlayer::Play(void (*program)()) {
   for (;;) {
     // The page's bar shows the timeline, and the viewer's commands go by it:
     // it is worked out again when it no longer holds.
-    if (timeline_.TimelineWanted() || timeline_outdated_) WorkOutTimeline(program);
+    if (timeline_.TimelineStale() || timeline_outdated_) WorkOutTimeline(program);
     core_ = std::make_unique<WebMachine>(*this);
     if (ended_) {
       ended_ = false;
