@@ -88,6 +88,7 @@ test('the viewer\'s keys seek and step to the capture\'s displays, and a pause h
     let now = BigInt(await page.evaluate(() => Module._demo_shown_instant()));
     for (const [key, where] of keys) {
       const target = where(now);
+      const pressed = performance.now();
       if (key.startsWith('Shift+')) {
         await page.keyboard.down('Shift');
         await page.keyboard.press(key.slice(6));
@@ -95,9 +96,13 @@ test('the viewer\'s keys seek and step to the capture\'s displays, and a pause h
       } else {
         await page.keyboard.press(key);
       }
-      looks.push({what: `${key} from ${now}`, target, ...(await pictureAt(page, target))});
+      looks.push({what: `${key} from ${now}`, target, ...(await pictureAt(page, target)),
+                  latency: performance.now() - pressed});
       now = target;
     }
+    // Reported, not held: from the key to the picture at its target, the
+    // test's polling included (benchmarks measure; tests do not time).
+    console.log(looks.map((look) => `${look.what.split(' ')[0]} ${look.latency.toFixed(0)} ms`).join(', '));
     // Five steps forward are five refreshes in a row.
     const steps = looks.filter((look) => look.what.startsWith('.'));
     assert.equal(steps.length, 5);

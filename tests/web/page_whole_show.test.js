@@ -53,7 +53,9 @@ test('the page plays the whole show as the virtual machine does, in real time', 
     await show.waitForShowTime(page, kOpenerAt);
     const opener = await show.canvasPicture(page);
     while ((await page.evaluate(() => demo.state)) === 'playing') {
-      samples.push(await show.canvasPicture(page));
+      const sample = await show.canvasPicture(page);
+      // A look after the end shows the end's instant, which no wait holds.
+      if (sample.state === 'playing') samples.push(sample);
       browserProcessorSeconds(browserPid, processes);
       await show.sleep(kSampleEvery);
     }
@@ -68,7 +70,6 @@ test('the page plays the whole show as the virtual machine does, in real time', 
       errors: demo.errors,
       length: (demo.endedAt - demo.startedAt) / 1000,
       showLength: demo.showLength,
-      lengthUnits: demo.length,
       status: document.getElementById('status').textContent,
       playAgain: !document.getElementById('again').hidden,
       transfer: performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
@@ -117,8 +118,8 @@ test('the page plays the whole show as the virtual machine does, in real time', 
     assert.equal(opener.height, show.kHeight);
     assert.ok(samples.length >= 60, `${samples.length} looks at the canvas`);
     const looks = [opener, ...samples];
-    const shots = await show.captureShots([String(kOpenerAt), ...looks.map((look) => show.instantWithin(look.shown.from, look.shown.until)),
-                                           show.instantWithin(state.lengthUnits - 1, state.lengthUnits)]);
+    const shots = await show.captureShots([String(kOpenerAt), ...looks.map((look) => show.instantWithin(look.shown.from, look.shown.until))]);
+    shots.push(await show.finalPicture());
     const presented = await show.presentedHashes(page, shots);
     assert.equal(opener.hash, presented[0], 'the opener at 12 s');
     const mismatches = looks.filter((look, i) => look.hash !== presented[i + 1]);

@@ -149,6 +149,7 @@ async function canvasPicture(page) {
       time: (performance.now() - demo.startedAt) / 1000,
       shownAt: demo.shownAt,
       shown: demo.shown,
+      state: demo.state,
       width: canvas.width,
       height: canvas.height,
       hash: (hash >>> 0).toString(16).padStart(8, '0'),
@@ -191,7 +192,30 @@ function captureShots(instants, options = []) {
   });
 }
 
-// The hashes (as canvasPicture's) of the capture's shots `pngs` as the page
+// The display the program left on the virtual machine, as the monitor shows
+// it: {width, height, rgb} (base64), for presentedHashes.
+function finalPicture() {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'final-picture-'));
+  const file = path.join(scratch, 'final');
+  return new Promise((resolve, reject) => {
+    execFile(env('DEMO_DISPLAY_LOG'), ['--log', path.join(scratch, 'log'), '--seed', String(kSeed), '--final', file],
+             {cwd: env('DEMO_BUILD_DIR')}, () => {
+               try {
+                 const bytes = fs.readFileSync(file);
+                 const header = bytes.indexOf(10);
+                 const [width, height] = bytes.subarray(0, header).toString().split(' ').map(Number);
+                 resolve({width, height, rgb: bytes.subarray(header + 1).toString('base64')});
+               } catch (error) {
+                 reject(error);
+               } finally {
+                 fs.rmSync(scratch, {recursive: true, force: true});
+               }
+             });
+  });
+}
+
+// The hashes (as canvasPicture's) of the capture's shots `pngs` (or of
+// pictures from finalPicture) as the page
 // presents them on a canvas of the page's canvas's size: decoded exactly, and
 // scaled by the page's presenter (which a hand-worked test holds).
 async function presentedHashes(page, pngs) {
@@ -199,15 +223,25 @@ async function presentedHashes(page, pngs) {
     const screen = document.getElementById('screen');
     const hashes = [];
     for (const png of pngs) {
-      const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
-      const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
-                                             {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-      const decoded = document.createElement('canvas');
-      decoded.width = bitmap.width;
-      decoded.height = bitmap.height;
-      const decodedContext = decoded.getContext('2d', {willReadFrequently: true});
-      decodedContext.drawImage(bitmap, 0, 0);
-      const pixels = decodedContext.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      let pixels, bitmap;
+      if (typeof png === 'string') {
+        const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+        bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+                                         {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+        const decoded = document.createElement('canvas');
+        decoded.width = bitmap.width;
+        decoded.height = bitmap.height;
+        const decodedContext = decoded.getContext('2d', {willReadFrequently: true});
+        decodedContext.drawImage(bitmap, 0, 0);
+        pixels = decodedContext.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      } else {
+        const rgb = Uint8Array.from(atob(png.rgb), (c) => c.charCodeAt(0));
+        bitmap = png;
+        pixels = new Uint8ClampedArray(png.width * png.height * 4);
+        for (let i = 0, j = 0; i < rgb.length; i += 3, j += 4) {
+          pixels.set([rgb[i], rgb[i + 1], rgb[i + 2], 255], j);
+        }
+      }
       const target = document.createElement('canvas');
       target.width = screen.width;
       target.height = screen.height;
@@ -292,4 +326,5 @@ module.exports = {
   kWidth, kHeight, kSeed, env, sleep, displayLog, consoleLines, pictureAt, nextChange, launch,
   openShow, showClock, waitForShowTime, waitForEnd, canvasPicture, settle, instantWithin,
   captureShots, presentedHashes, waitForPictureAt, kUnitsPerSecond, keepFirstPicture, firstPicture,
+  finalPicture,
 };
