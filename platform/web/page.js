@@ -13,13 +13,14 @@ const kUnitsPerSecond = 1007000 * 596591;
 window.demo = {
   state: 'loading', startedAt: null, endedAt: null, exitCode: null, shownAt: null,
   shown: null, showLength: null, length: null, scenes: [], seed: null, console: [],
-  errors: [], notices: [], pictures: 0,
+  errors: [], notices: [], pictures: 0, presenter: null,
 };
 
 const canvas = document.getElementById('screen');
 const statusLine = document.getElementById('status');
 const noticeLine = document.getElementById('notice');
-const presenter = makePresenter(canvas);
+// ?presenter=2d asks for the 2D canvas's presenter instead of WebGL's (to compare them).
+const presenter = makePresenter(canvas, new URLSearchParams(location.search).get('presenter'));
 
 // The canvas fills the largest 4:3 rectangle of the window, centred; its
 // pixels are the screen's device pixels, so the picture is scaled once, by
@@ -49,6 +50,7 @@ function layOut() {
 }
 window.addEventListener('resize', layOut);
 layOut();
+demo.presenter = presenter.kind;
 
 // The show pauses while the tab is hidden and goes on from there when shown.
 function holdWhileHidden() {

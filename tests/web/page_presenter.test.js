@@ -23,14 +23,17 @@ function mix(a, b) {
   return a.map((value, i) => (value + b[i]) / 2);
 }
 
-// Presents kPicture on a canvas of `width` x `height` and reads it back.
-async function present(page, width, height) {
-  return page.evaluate((picture, width, height) => {
+// Presents kPicture on a canvas of `width` x `height` with the presenter of
+// `kind` and reads it back.
+async function present(page, kind, width, height) {
+  return page.evaluate((picture, kind, width, height) => {
     const rgba = new Uint8ClampedArray(picture.flat().flatMap((rgb) => [...rgb, 255]));
     const canvas = document.createElement('canvas');
     canvas.width = width;
     canvas.height = height;
-    makePresenter(canvas).put(rgba, picture[0].length, picture.length);
+    const presenter = makePresenter(canvas, kind);
+    if (presenter.kind !== kind) throw new Error(`a ${presenter.kind} presenter, not ${kind}`);
+    presenter.put(rgba, picture[0].length, picture.length);
     const copy = document.createElement('canvas');
     copy.width = width;
     copy.height = height;
@@ -44,7 +47,7 @@ async function present(page, width, height) {
       rows.push(row);
     }
     return rows;
-  }, kPicture, width, height);
+  }, kPicture, kind, width, height);
 }
 
 function assertNear(actual, expected, tolerance, where) {
@@ -54,7 +57,8 @@ function assertNear(actual, expected, tolerance, where) {
   }
 }
 
-test('the presenter enlarges by a whole factor, then smooths linearly to the canvas', async () => {
+for (const kind of ['webgl', '2d']) {
+test(`the ${kind} presenter enlarges by a whole factor, then smooths linearly to the canvas`, async () => {
   const browser = await show.launch();
   try {
     const page = await browser.newPage();
@@ -62,7 +66,7 @@ test('the presenter enlarges by a whole factor, then smooths linearly to the can
     await page.addScriptTag({path: path.join(show.env('DEMO_WEB_SITE'), 'presenter.js')});
 
     // 8x4 is twice the picture: each source pixel becomes a 2x2 block, exactly.
-    const doubled = await present(page, 8, 4);
+    const doubled = await present(page, kind, 8, 4);
     for (let y = 0; y < 4; ++y) {
       for (let x = 0; x < 8; ++x) {
         assert.deepEqual(doubled[y][x], kPicture[y >> 1][x >> 1], `8x4 at ${x},${y}`);
@@ -76,7 +80,7 @@ test('the presenter enlarges by a whole factor, then smooths linearly to the can
     // one source column whole; rows sample at 0.17, 1.5, 2.83 likewise.
     const sourceColumn = [[0], [0, 1], [1], [2], [2, 3], [3]];
     const sourceRow = [[0], [0, 1], [1]];
-    const between = await present(page, 6, 3);
+    const between = await present(page, kind, 6, 3);
     for (let y = 0; y < 3; ++y) {
       for (let x = 0; x < 6; ++x) {
         const rows = sourceRow[y].map((row) => {
@@ -92,3 +96,4 @@ test('the presenter enlarges by a whole factor, then smooths linearly to the can
     await browser.close();
   }
 });
+}

@@ -245,7 +245,7 @@ async function presentedHashes(page, pngs) {
       const target = document.createElement('canvas');
       target.width = screen.width;
       target.height = screen.height;
-      makePresenter(target).put(pixels, bitmap.width, bitmap.height);
+      makePresenter(target, demo.presenter).put(pixels, bitmap.width, bitmap.height);
       const copy = document.createElement('canvas');
       copy.width = target.width;
       copy.height = target.height;
