@@ -19,7 +19,7 @@ window.demo = {
 const canvas = document.getElementById('screen');
 const statusLine = document.getElementById('status');
 const noticeLine = document.getElementById('notice');
-// ?presenter=2d asks for the 2D canvas's presenter instead of WebGL's (to compare them).
+// ?presenter=webgl asks for WebGL's presenter instead of the 2D canvas's.
 const presenter = makePresenter(canvas, new URLSearchParams(location.search).get('presenter'));
 
 // The canvas fills the largest 4:3 rectangle of the window, centred; its

@@ -3,9 +3,11 @@
 // the window scales it: enlarged by the smallest whole factor that reaches
 // the canvas's size, without smoothing, so every pixel of the picture keeps
 // crisp, even edges; then filtered linearly down to the canvas. The browser
-// does it, with WebGL where it can (one texture upload a picture, one draw,
-// the filter in a shader), otherwise with a 2D canvas's drawImage. Either
-// draws the canvas again from the kept picture whenever its size changes.
+// does it, with a 2D canvas's drawImage, or with WebGL when asked (one
+// texture upload a picture, one draw, the filter in a shader): without a
+// graphics card, WebGL drawn by the processor cost six times the 2D canvas's
+// processor time (docs/performance.md). Either draws the canvas again from
+// the kept picture whenever its size changes.
 'use strict';
 
 // The smallest whole factor by which a picture of `width` x `height`
@@ -127,9 +129,9 @@ function makeCanvas2dPresenter(canvas) {
   return {kind: '2d', put, draw};
 }
 
-// The presenter for `canvas`: WebGL's unless `kind` asks for '2d' or the
-// browser has no WebGL. put(pixels, width, height) keeps a picture and
-// draws it; draw() draws the kept one again at the canvas's size.
+// The presenter for `canvas`: the 2D canvas's, or WebGL's when `kind` asks
+// for 'webgl' and the browser has it. put(pixels, width, height) keeps a
+// picture and draws it; draw() draws the kept one again at the canvas's size.
 function makePresenter(canvas, kind) {
-  return (kind !== '2d' && makeWebGlPresenter(canvas)) || makeCanvas2dPresenter(canvas);
+  return (kind === 'webgl' && makeWebGlPresenter(canvas)) || makeCanvas2dPresenter(canvas);
 }
