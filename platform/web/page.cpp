@@ -9,7 +9,7 @@
 
 // clang-format off: the scripts are JavaScript, which clang-format would break.
 EM_ASYNC_JS(void, JsSleep, (double ms), {
-  await new Promise((resolve) => {
+  await new Promise((resolve) = > {
     // setTimeout fires at once for a delay past 2^31 - 1 ms.
     const timer = ms >= 0 ? setTimeout(done, Math.min(ms, 2147483647)) : null;
     function done() {

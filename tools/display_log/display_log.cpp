@@ -176,7 +176,8 @@ int main(int argc, char** argv) {
     const RgbImage final_picture = RenderDisplay(machine.Display());
     std::FILE* out = std::fopen(options.final_picture.c_str(), "wb");
     const bool written =
-        out != nullptr && std::fprintf(out, "%d %d\n", final_picture.width, final_picture.height) > 0 &&
+        out != nullptr &&
+        std::fprintf(out, "%d %d\n", final_picture.width, final_picture.height) > 0 &&
         std::fwrite(final_picture.pixels.data(), 1, final_picture.pixels.size(), out) ==
             final_picture.pixels.size();
     if (out == nullptr || std::fclose(out) != 0 || !written) {

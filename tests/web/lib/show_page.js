@@ -85,6 +85,24 @@ function nextChange(log, time) {
   return next ? next.time : Infinity;
 }
 
+// The hash of RGBA pixels as display-log hashes a picture (32-bit FNV-1a
+// over R, G, B of each pixel, row by row), in hex; it runs in the page.
+function pictureHash(pixels) {
+  let hash = 2166136261;
+  for (let i = 0; i < pixels.length; i += 4) {
+    hash = Math.imul(hash ^ pixels[i], 16777619);
+    hash = Math.imul(hash ^ pixels[i + 1], 16777619);
+    hash = Math.imul(hash ^ pixels[i + 2], 16777619);
+  }
+  return (hash >>> 0).toString(16).padStart(8, '0');
+}
+// Gives every document of `page` pictureHash.
+async function addPictureHash(page) {
+  const source = `window.pictureHash = ${pictureHash.toString()};`;
+  await page.evaluateOnNewDocument(source);
+  await page.evaluate(source);
+}
+
 async function launch() {
   return puppeteer.launch({
     executablePath: process.env.DEMO_CHROMIUM || '/usr/bin/chromium',
@@ -97,6 +115,7 @@ async function launch() {
 // console is collected in page.consoleMessages.
 async function openShow(browser, url, {before} = {}) {
   const page = await browser.newPage();
+  await addPictureHash(page);
   if (before) await before(page);
   page.consoleMessages = [];
   page.pageErrors = [];
@@ -139,12 +158,7 @@ async function canvasPicture(page) {
     const context = copy.getContext('2d', {willReadFrequently: true});
     context.drawImage(canvas, 0, 0);
     const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
-    let hash = 2166136261;
-    for (let i = 0; i < pixels.length; i += 4) {
-      hash = Math.imul(hash ^ pixels[i], 16777619);
-      hash = Math.imul(hash ^ pixels[i + 1], 16777619);
-      hash = Math.imul(hash ^ pixels[i + 2], 16777619);
-    }
+    const hash = pictureHash(pixels);
     return {
       time: (performance.now() - demo.startedAt) / 1000,
       shownAt: demo.shownAt,
@@ -152,7 +166,7 @@ async function canvasPicture(page) {
       state: demo.state,
       width: canvas.width,
       height: canvas.height,
-      hash: (hash >>> 0).toString(16).padStart(8, '0'),
+      hash,
       // What the read cost the page's thread, which is the test's, not the page's.
       cost: (performance.now() - started) / 1000,
     };
@@ -252,13 +266,8 @@ async function presentedHashes(page, pngs) {
       const context = copy.getContext('2d', {willReadFrequently: true});
       context.drawImage(target, 0, 0);
       const rgba = context.getImageData(0, 0, copy.width, copy.height).data;
-      let hash = 2166136261;
-      for (let i = 0; i < rgba.length; i += 4) {
-        hash = Math.imul(hash ^ rgba[i], 16777619);
-        hash = Math.imul(hash ^ rgba[i + 1], 16777619);
-        hash = Math.imul(hash ^ rgba[i + 2], 16777619);
-      }
-      hashes.push((hash >>> 0).toString(16).padStart(8, '0'));
+      const hash = pictureHash(rgba);
+      hashes.push(hash);
     }
     return hashes;
   }, pngs);
@@ -306,13 +315,8 @@ async function firstPicture(page) {
   return page.evaluate(() => {
     const {copy, shown} = window.firstPictureCopy;
     const pixels = copy.getContext('2d', {willReadFrequently: true}).getImageData(0, 0, copy.width, copy.height).data;
-    let hash = 2166136261;
-    for (let i = 0; i < pixels.length; i += 4) {
-      hash = Math.imul(hash ^ pixels[i], 16777619);
-      hash = Math.imul(hash ^ pixels[i + 1], 16777619);
-      hash = Math.imul(hash ^ pixels[i + 2], 16777619);
-    }
-    return {shown, hash: (hash >>> 0).toString(16).padStart(8, '0')};
+    const hash = pictureHash(pixels);
+    return {shown, hash};
   });
 }
 
