@@ -7,9 +7,10 @@
 // Each call goes to the page's handler of the same name in Module.page, when
 // the page has one, so the module also runs on a page that shows nothing else.
 
-// clang-format off: the scripts are JavaScript, which clang-format would break.
+// The scripts are JavaScript, which clang-format would break.
+// clang-format off
 EM_ASYNC_JS(void, JsSleep, (double ms), {
-  await new Promise((resolve) = > {
+  await new Promise((resolve) => {
     // setTimeout fires at once for a delay past 2^31 - 1 ms.
     const timer = ms >= 0 ? setTimeout(done, Math.min(ms, 2147483647)) : null;
     function done() {
