@@ -20,17 +20,13 @@ EM_ASYNC_JS(void, JsSleep, (double ms), {
     }
     Module['wakeShow'] = done;
   });
-  // clang-format on
 });
 
-// clang-format off
 EM_JS(void, JsWake, (), {
   if (Module['wakeShow']) Module['wakeShow']();
 });
-// clang-format on
 
 // The value as a string the caller frees, or 0.
-// clang-format off
 EM_JS(char*, JsParameter, (const char* name), {
   const key = UTF8ToString(name);
   const query = new URLSearchParams(location.search);
