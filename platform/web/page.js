@@ -27,8 +27,11 @@ const presenter = makePresenter(canvas, new URLSearchParams(location.search).get
 // the presenter, and not again by the browser.
 function layOut() {
   const ratio = window.devicePixelRatio || 1;
-  const width = Math.floor(window.innerWidth * ratio);
-  const height = Math.floor(window.innerHeight * ratio);
+  // The viewport's own size: a phone's layout viewport may be wider than its screen.
+  const viewWidth = document.documentElement.clientWidth || window.innerWidth;
+  const viewHeight = document.documentElement.clientHeight || window.innerHeight;
+  const width = Math.floor(viewWidth * ratio);
+  const height = Math.floor(viewHeight * ratio);
   let frameWidth = width, frameHeight = Math.floor(width * 3 / 4);
   if (frameHeight > height) { frameHeight = height; frameWidth = Math.floor(height * 4 / 3); }
   frameWidth = Math.max(frameWidth, 4);
@@ -39,8 +42,8 @@ function layOut() {
     canvas.height = frameHeight;
     presenter.draw();
   }
-  const left = (window.innerWidth - frameWidth / ratio) / 2;
-  const top = (window.innerHeight - frameHeight / ratio) / 2;
+  const left = (viewWidth - frameWidth / ratio) / 2;
+  const top = (viewHeight - frameHeight / ratio) / 2;
   for (const element of [canvas, document.getElementById('frame')]) {
     element.style.width = frameWidth / ratio + 'px';
     element.style.height = frameHeight / ratio + 'px';
@@ -49,6 +52,15 @@ function layOut() {
   }
 }
 window.addEventListener('resize', layOut);
+// A change of the device pixel ratio (a window moved to another screen, a
+// zoom) fires no resize: a media query on the ratio tells.
+function watchPixelRatio() {
+  matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', () => {
+    layOut();
+    watchPixelRatio();
+  }, {once: true});
+}
+watchPixelRatio();
 layOut();
 demo.presenter = presenter.kind;
 
