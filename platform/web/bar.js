@@ -161,24 +161,27 @@ const bar = (() => {
 
   // A ?t= address of the moment on view, with the seed when it was fixed.
   // The instant is written with the fewest decimals (3 to 9) that still
-  // fall within the wait whose display is on view, so the link shows it.
+  // fall within the wait whose display is on view, (from, until], as the
+  // page reads an instant (rounded down to the time unit), so the link
+  // shows it: rounded up from the instant on view, or else down from the
+  // wait's end (a page behind its clock holds the instant at that end).
   function linkToThisMoment() {
     const units = BigInt(Math.round(Module._demo_shown_instant()));
     const from = BigInt(Math.round(demo.shown ? demo.shown.from : 0));
     const until = BigInt(Math.round(demo.shown ? demo.shown.until : 0));
-    const unitsPerSecond = BigInt(kUnitsPerSecond);
-    // The display at an instant is that of the wait that holds it, after its start.
-    const earliest = (units > from ? units : from + 1n);
+    const perSecond = BigInt(kUnitsPerSecond);
+    const earliest = units > from ? units : from + 1n;
+    const read = (written, scale) => (written * perSecond) / scale;
     let text = null;
     for (let decimals = 3; decimals <= 9 && text === null; ++decimals) {
       const scale = 10n ** BigInt(decimals);
-      const written = (earliest * scale + unitsPerSecond - 1n) / unitsPerSecond;  // rounded up
-      const back = (written * unitsPerSecond) / scale;  // as the page reads it, rounded down
-      if (back <= until || decimals === 9) {
-        const whole = written / scale;
-        const fraction = (written % scale).toString().padStart(decimals, '0').replace(/0+$/, '');
-        text = whole.toString() + (fraction ? '.' + fraction : '');
-      }
+      const up = (earliest * scale + perSecond - 1n) / perSecond;
+      const down = (until * scale) / perSecond;
+      const written = read(up, scale) <= until ? up : read(down, scale) > from ? down : null;
+      if (written === null && decimals < 9) continue;
+      const value = written === null ? up : written;
+      const fraction = (value % scale).toString().padStart(decimals, '0').replace(/0+$/, '');
+      text = (value / scale).toString() + (fraction ? '.' + fraction : '');
     }
     const address = new URL(location.pathname, location.origin);
     address.searchParams.set('t', text);

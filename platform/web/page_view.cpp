@@ -30,8 +30,7 @@ void RgbToRgba(const uint8_t* in, uint8_t* out, size_t pixels) {
 }
 }  // namespace
 
-PageView::PageView(const WebPlayer& player)
-    : player_(player), shown_(std::make_unique<DisplayState>()) {}
+PageView::PageView(WebPlayer& player) : player_(player), shown_(std::make_unique<DisplayState>()) {}
 
 void PageView::DisplayMayHaveChanged() {
   if (frame_asked_) return;
@@ -43,6 +42,7 @@ int PageView::OnAnimationFrame(double, void* view) {
   auto* page_view = static_cast<PageView*>(view);
   page_view->frame_asked_ = false;
   page_view->PresentIfChanged();
+  page_view->player_.Presented();
   return EM_FALSE;  // the next wait asks again
 }
 

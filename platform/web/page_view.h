@@ -18,7 +18,7 @@
 class PageView {
  public:
   // Shows the player's display, for the page's life.
-  explicit PageView(const WebPlayer& player);
+  explicit PageView(WebPlayer& player);
   PageView(const PageView&) = delete;
   PageView& operator=(const PageView&) = delete;
 
@@ -31,7 +31,7 @@ class PageView {
   void PresentIfChanged();
 
   bool frame_asked_ = false;
-  const WebPlayer& player_;
+  WebPlayer& player_;
   std::unique_ptr<DisplayState> shown_;  // what the canvas shows
   bool shown_any_ = false;
   RgbImage picture_;

@@ -74,12 +74,19 @@ void WebPlayer::Play(void (*program)()) {
 }
 
 void WebPlayer::Pace(WebMachine& core, TimeUnits until) {
+  const bool replaying = timeline_.SeekingForward();
   if (!timeline_.Paced(core, until, PageNow())) return;
   if (timeline_.TimelineStale() && PartsFrom(core.SceneMarks(), *timeline_.Timeline())) {
     // An Esc moved the scenes: the show is played again to here with the
     // timeline worked out anew.
     timeline_outdated_ = true;
     throw TimelinePlayer::Replay{core.Now()};
+  }
+  if (replaying) {
+    // The target of a seek is presented before the show moves on from it,
+    // however late the page's next animation frame comes.
+    timeline_.Hold(true, PageNow());
+    awaiting_present_ = true;
   }
   display_changed_();
   for (;;) {
@@ -153,6 +160,12 @@ void WebPlayer::Hold(bool held) {
   timeline_.Hold(held, PageNow());
   PagePlayerChanged();
   PageWake();
+}
+
+void WebPlayer::Presented() {
+  if (!awaiting_present_) return;
+  awaiting_present_ = false;
+  Hold(false);
 }
 
 const DisplayState* WebPlayer::Display() const {

@@ -48,6 +48,8 @@ class WebPlayer {
   void MakeBreakPending();
   // The tab was hidden (held) or shown again.
   void Hold(bool held);
+  // The canvas shows Display() now.
+  void Presented();
 
   // What the canvas is to show: the display of the wait in progress (or of
   // the show's end), or nothing before the first wait.
@@ -75,6 +77,8 @@ class WebPlayer {
   std::function<void()> display_changed_;
   std::unique_ptr<WebMachine> core_;
   bool ended_ = false;
+  // The show stands at a seek's target until the page has presented it.
+  bool awaiting_present_ = false;
   bool break_pending_ = false;
   // Set when the run's scenes part from the timeline (after an Esc): the
   // timeline is worked out again at once, so the page's bar marks them right.
