@@ -28,6 +28,20 @@ void RgbToRgba(const uint8_t* in, uint8_t* out, size_t pixels) {
     out[3] = kOpaque;
   }
 }
+// Mode 13h straight to the canvas's RGBA, one 32-bit store a pixel through
+// the DAC expanded once: what most presented frames are, at a third of the
+// cost of rendering RGB and converting it.
+void GraphicsToRgba(const DisplayState& display, uint32_t* out) {
+  uint32_t colours[kDacEntries];
+  for (int i = 0; i < kDacEntries; ++i) {
+    const uint8_t rgba[4] = {ExpandDacComponent(display.dac[i][0]),
+                             ExpandDacComponent(display.dac[i][1]),
+                             ExpandDacComponent(display.dac[i][2]), kOpaque};
+    std::memcpy(&colours[i], rgba, sizeof rgba);
+  }
+  for (int i = 0; i < kVideoMemoryBytes; ++i)
+    out[i] = colours[display.video_memory[i]];
+}
 }  // namespace
 
 PageView::PageView(WebPlayer& player) : player_(player), shown_(std::make_unique<DisplayState>()) {}
@@ -52,11 +66,18 @@ void PageView::PresentIfChanged() {
   std::memcpy(shown_.get(), display, sizeof(DisplayState));
   shown_any_ = true;
 
-  RenderDisplay(*shown_, picture_);
-  const size_t pixels = static_cast<size_t>(picture_.width) * picture_.height;
-  rgba_.resize(pixels * 4);
-  RgbToRgba(picture_.pixels.data(), rgba_.data(), pixels);
-  PagePutPicture(rgba_.data(), picture_.width, picture_.height,
+  int width = kVideoWidth, height = kVideoHeight;
+  if (shown_->mode == kModeGraphics) {
+    rgba_.resize(kVideoMemoryBytes);
+    GraphicsToRgba(*shown_, rgba_.data());
+  } else {
+    RenderDisplay(*shown_, picture_);
+    width = picture_.width;
+    height = picture_.height;
+    rgba_.resize(static_cast<size_t>(width) * height);
+    RgbToRgba(picture_.pixels.data(), reinterpret_cast<uint8_t*>(rgba_.data()), rgba_.size());
+  }
+  PagePutPicture(reinterpret_cast<const uint8_t*>(rgba_.data()), width, height,
                  static_cast<double>(player_.ShownFrom()),
                  static_cast<double>(player_.ShownUntil()));
 }

@@ -35,5 +35,5 @@ class PageView {
   std::unique_ptr<DisplayState> shown_;  // what the canvas shows
   bool shown_any_ = false;
   RgbImage picture_;
-  std::vector<uint8_t> rgba_;
+  std::vector<uint32_t> rgba_;  // the picture handed over, a pixel a word
 };
