@@ -85,8 +85,18 @@ function nextChange(log, time) {
   return next ? next.time : Infinity;
 }
 
-// The hash of RGBA pixels as display-log hashes a picture (32-bit FNV-1a
-// over R, G, B of each pixel, row by row), in hex; it runs in the page.
+// The hash of what `canvas` shows, as display-log hashes a picture (32-bit
+// FNV-1a over R, G, B of each pixel, row by row), in hex. It runs in the
+// page and reads through a copy, so the canvas stays as the page made it.
+function canvasHash(canvas) {
+  const copy = document.createElement('canvas');
+  copy.width = canvas.width;
+  copy.height = canvas.height;
+  const context = copy.getContext('2d', {willReadFrequently: true});
+  context.drawImage(canvas, 0, 0);
+  return pictureHash(context.getImageData(0, 0, copy.width, copy.height).data);
+}
+// The same of RGBA pixels.
 function pictureHash(pixels) {
   let hash = 2166136261;
   for (let i = 0; i < pixels.length; i += 4) {
@@ -96,9 +106,9 @@ function pictureHash(pixels) {
   }
   return (hash >>> 0).toString(16).padStart(8, '0');
 }
-// Gives every document of `page` pictureHash.
+// Gives every document of `page` canvasHash and pictureHash.
 async function addPictureHash(page) {
-  const source = `window.pictureHash = ${pictureHash.toString()};`;
+  const source = `window.pictureHash = ${pictureHash.toString()}; window.canvasHash = ${canvasHash.toString()};`;
   await page.evaluateOnNewDocument(source);
   await page.evaluate(source);
 }
@@ -150,15 +160,8 @@ async function waitForEnd(page) {
 async function canvasPicture(page) {
   return page.evaluate(() => {
     const started = performance.now();
-    // Read through a copy, so the page's own canvas stays as the page made it.
     const canvas = document.getElementById('screen');
-    const copy = document.createElement('canvas');
-    copy.width = canvas.width;
-    copy.height = canvas.height;
-    const context = copy.getContext('2d', {willReadFrequently: true});
-    context.drawImage(canvas, 0, 0);
-    const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
-    const hash = pictureHash(pixels);
+    const hash = canvasHash(canvas);
     return {
       time: (performance.now() - demo.startedAt) / 1000,
       shownAt: demo.shownAt,
@@ -260,14 +263,7 @@ async function presentedHashes(page, pngs) {
       target.width = screen.width;
       target.height = screen.height;
       makePresenter(target, demo.presenter).put(pixels, bitmap.width, bitmap.height);
-      const copy = document.createElement('canvas');
-      copy.width = target.width;
-      copy.height = target.height;
-      const context = copy.getContext('2d', {willReadFrequently: true});
-      context.drawImage(target, 0, 0);
-      const rgba = context.getImageData(0, 0, copy.width, copy.height).data;
-      const hash = pictureHash(rgba);
-      hashes.push(hash);
+      hashes.push(canvasHash(target));
     }
     return hashes;
   }, pngs);
@@ -314,9 +310,7 @@ async function firstPicture(page) {
   await page.waitForFunction(() => window.firstPictureCopy !== undefined, {timeout: 60000, polling: 50});
   return page.evaluate(() => {
     const {copy, shown} = window.firstPictureCopy;
-    const pixels = copy.getContext('2d', {willReadFrequently: true}).getImageData(0, 0, copy.width, copy.height).data;
-    const hash = pictureHash(pixels);
-    return {shown, hash};
+    return {shown, hash: canvasHash(copy)};
   });
 }
 
