@@ -226,8 +226,12 @@ const bar = (() => {
   // --- The picture: pointer, taps, double-click --------------------------------
   document.addEventListener('pointermove', (event) => { if (event.pointerType !== 'touch') show(); });
   element.addEventListener('focusin', show);
+  // A double tap is the taps' own (below), whether or not the browser also
+  // makes a double-click of it.
+  let lastPointer = 'mouse';
+  frame.addEventListener('pointerdown', (event) => { lastPointer = event.pointerType; });
   frame.addEventListener('dblclick', (event) => {
-    if (event.target === frame) toggleFullscreen();
+    if (event.target === frame && lastPointer !== 'touch') toggleFullscreen();
   });
   // A tap shows the bar; a tap while it shows pauses or plays; a double tap
   // switches full screen. The single tap waits to see whether a second comes.
