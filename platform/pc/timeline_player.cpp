@@ -12,7 +12,10 @@ bool TimelinePlayer::TimelineStale() const {
 }
 
 bool TimelinePlayer::TimelineWanted() const {
-  return TimelineStale() && (!commands_.empty() || start_at_closing_picture_);
+  // A replay to a seek's target that was taken by a stale timeline (a seek
+  // back) wants it too: the run that follows is the one to show.
+  const bool replaying_by_stale = replay_to_ && timeline_;
+  return TimelineStale() && (!commands_.empty() || start_at_closing_picture_ || replaying_by_stale);
 }
 
 void TimelinePlayer::TimelineWorkedOut(ShowTimeline timeline, uint64_t log_version) {
@@ -63,8 +66,25 @@ void TimelinePlayer::DeliverInput(SteppedMachine& core) {
 
 void TimelinePlayer::TakeCommands(const SteppedMachine& core, TimeUnits until, double now) {
   // The commands go by a timeline that is worked out first when stale, with
-  // the show shown again where it is now.
-  if (TimelineStale()) throw Replay{CurrentInstant(now)};
+  // the show shown again where it is now; but a seek back lands where it
+  // lands by any timeline, so it is taken at once, and the one replay it
+  // makes has the timeline worked out first.
+  if (TimelineStale()) {
+    const ViewerCommand& next = commands_.front();
+    const TimeUnits current = CurrentInstant(now);
+    if (Seeks(next) && next.kind != ViewerCommand::kToTenth && next.kind != ViewerCommand::kToEnd) {
+      ShowTimeline up_to_now;
+      up_to_now.length = current;
+      const TimeUnits target = SeekTarget(next, current, up_to_now);
+      if (target < core.Now()) {
+        commands_.pop_front();
+        last_command_at_ = now;
+        log_.ForgetAfter(target);
+        throw Replay{target};
+      }
+    }
+    throw Replay{current};
+  }
   while (!commands_.empty()) {
     const ViewerCommand command = commands_.front();
     commands_.pop_front();

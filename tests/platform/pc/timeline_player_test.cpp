@@ -89,3 +89,51 @@ TEST(TimelinePlayer, AHoldLeavesTheViewersPauseAsItIs) {
   EXPECT_EQ(player.CurrentInstant(14), 8 * kSecond);  // played from 6 s at 12
 }
 }  // namespace
+
+namespace {
+// The Replay that taking `command` throws, 33 s into a wait from 30 s to
+// 60 s, after a key has made the timeline stale.
+TimeUnits ReplayOfAStaleTimeline(const ViewerCommand& command, TimelinePlayer& player) {
+  VirtualMachine core;
+  player.TimelineWorkedOut(ATimeline(), player.Log().Version());
+  player.StartRun(core, 0);
+  core.DelayMs(30000);
+  EXPECT_TRUE(player.Paced(core, 60 * kSecond, 30));
+  player.KeyEvent(0x2A, 31);  // Shift
+  player.DeliverInput(core);
+  EXPECT_TRUE(player.TimelineStale());
+  player.Command(command);
+  try {
+    player.TakeCommands(core, 60 * kSecond, 33);
+  } catch (const TimelinePlayer::Replay& replay) {
+    return replay.target;
+  }
+  ADD_FAILURE() << "no replay";
+  return -1;
+}
+}  // namespace
+
+TEST(TimelinePlayer, WithAStaleTimelineASeekBackReplaysOnceToItsTarget) {
+  struct Case {
+    ViewerCommand command;
+    TimeUnits replay;   // the run that follows is shown from here
+    bool command_kept;  // and the command is taken after it
+  };
+  const Case cases[] = {
+      // Back: the target is the same by any timeline.
+      {{ViewerCommand::kSeekBy, -5}, 28 * kSecond, false},
+      {{ViewerCommand::kSeekTo, 0, 10 * kSecond}, 10 * kSecond, false},
+      {{ViewerCommand::kToStart}, 0, false},
+      // Forward, or by the show's length: the timeline first, from here.
+      {{ViewerCommand::kSeekBy, 5}, 33 * kSecond, true},
+      {{ViewerCommand::kToTenth, 1}, 33 * kSecond, true},
+      {{ViewerCommand::kPlayPause}, 33 * kSecond, true},
+  };
+  for (const Case& c : cases) {
+    TimelinePlayer player({kSeed, std::nullopt, false});
+    EXPECT_EQ(ReplayOfAStaleTimeline(c.command, player), c.replay) << c.command.kind;
+    EXPECT_EQ(player.HasCommands(), c.command_kept) << c.command.kind;
+    player.Replaying({c.replay});
+    EXPECT_TRUE(player.TimelineWanted()) << "worked out before the next run";
+  }
+}
