@@ -21,140 +21,57 @@ constexpr double kLineRedrawSeconds = 0.1;
 
 HostPlayer::HostPlayer(DisplayHandoff& handoff, void (*viewer_line_changed)(),
                        const Settings& settings)
-    : handoff_(handoff), viewer_line_changed_(viewer_line_changed), seed_(settings.seed) {
-  if (settings.start && *settings.start > 0) replay_to_ = *settings.start;
-  start_at_closing_picture_ = settings.start_at_closing_picture;
-}
-
-bool HostPlayer::TimelineStale() const {
-  return !timeline_ || timeline_log_version_ != log_.Version();
-}
+    : handoff_(handoff), viewer_line_changed_(viewer_line_changed), timeline_(settings) {}
 
 int HostPlayer::Play(void (*program)()) {
   for (;;) {
     std::unique_lock lock(mutex_);
     // The viewer's commands go by the timeline of the show as it now plays:
     // it is worked out again when the key log has changed since.
-    if (TimelineStale() && (!commands_.empty() || start_at_closing_picture_)) {
-      const KeyLog log = log_;
+    if (timeline_.TimelineWanted()) {
+      const KeyLog log = timeline_.Log();
       lock.unlock();
-      ShowTimeline timeline = WorkOutTimeline(program, seed_, log);
+      ShowTimeline timeline = WorkOutTimeline(program, timeline_.Seed(), log);
       lock.lock();
-      timeline_ = std::move(timeline);
-      timeline_log_version_ = log.Version();
-      if (start_at_closing_picture_)
-        replay_to_ = SeekTarget(ViewerCommand{ViewerCommand::kToEnd}, 0, *timeline_);
-      start_at_closing_picture_ = false;
+      timeline_.TimelineWorkedOut(std::move(timeline), log.Version());
     }
     HostMachine core(*this);
-    core.SetTimeOfDay(seed_);
-    log_.ScheduleOn(core);
     // A run from the start is paced from now.
-    clock_.Anchor(HostSeconds(HostClock::now()), 0);
+    timeline_.StartRun(core, HostSeconds(HostClock::now()));
     lock.unlock();
     try {
       return RunOnMachine(core, program);
-    } catch (const Replay& replay) {
+    } catch (const TimelinePlayer::Replay& replay) {
       lock.lock();
-      replay_to_ = replay.target;
+      timeline_.Replaying(replay);
     }
   }
-}
-
-TimeUnits HostPlayer::CurrentInstant(double now) const {
-  return std::clamp(clock_.DueAt(now), wait_from_, wait_until_);
 }
 
 void HostPlayer::Pace(HostMachine& core, TimeUnits until) {
   std::unique_lock lock(mutex_);
   if (stopping_) throw ProgramExit{kWindowClosedExitCode};
-  if (replay_to_) {
-    if (until < *replay_to_) return;  // played unpaced up to the target
-    // This wait holds the target: the show is paced again from there.
-    clock_.Anchor(HostSeconds(HostClock::now()), *replay_to_);
-    replay_to_.reset();
-  }
-  wait_from_ = core.Now();
-  wait_until_ = until;
+  if (!timeline_.Paced(core, until, HostSeconds(HostClock::now()))) return;
   lock.unlock();
   handoff_.Offer(core.Display());
   lock.lock();
   for (;;) {
     if (stopping_) throw ProgramExit{kWindowClosedExitCode};
     const double now = HostSeconds(HostClock::now());
-    DeliverInput(core);
-    if (!commands_.empty()) {
-      TakeCommands(core, until, now);
+    timeline_.DeliverInput(core);
+    if (timeline_.HasCommands()) {
+      timeline_.TakeCommands(core, until, now);
       lock.unlock();
       viewer_line_changed_();
       lock.lock();
-      if (replay_to_) return;  // a seek forward, past this wait
-      continue;                // a stop may have come meanwhile
+      if (timeline_.SeekingForward()) return;  // past this wait
+      continue;                                // a stop may have come meanwhile
     }
-    const double due = clock_.WhenDue(until);
-    if (now >= due) {
-      if (now - due > kMostBehindSeconds) clock_.Anchor(now - kMostBehindSeconds, until);
-      return;
-    }
-    if (clock_.Paused()) {
+    if (timeline_.WaitOver(until, now, kMostBehindSeconds)) return;
+    if (timeline_.Clock().Paused()) {
       woken_.wait(lock);
     } else {
-      woken_.wait_until(lock, HostTimePoint(due));
-    }
-  }
-}
-
-void HostPlayer::DeliverInput(HostMachine& core) {
-  // The clock has not moved past the core's Now() yet: a key is delivered at
-  // the instant it came, or just after the last one the core has passed, so
-  // that a replay delivers it between the same two steps of the show.
-  for (const PendingKey& key : pending_keys_) {
-    const TimeUnits at = std::max(key.due, core.Now() + 1);
-    core.ScheduleKey(at, key.scan_code);
-    log_.AddKey(at, key.scan_code);
-  }
-  pending_keys_.clear();
-}
-
-void HostPlayer::TakeCommands(HostMachine& core, TimeUnits until, double now) {
-  // The commands go by a timeline that is worked out first when stale, with
-  // the show shown again where it is now.
-  if (TimelineStale()) throw Replay{CurrentInstant(now)};
-  while (!commands_.empty()) {
-    const ViewerCommand command = commands_.front();
-    commands_.pop_front();
-    const TimeUnits current = CurrentInstant(now);
-    clock_.Anchor(now, current);
-    line_shown_since_ = now;
-    switch (command.kind) {
-      case ViewerCommand::kPlayPause:
-        if (clock_.Paused()) {
-          clock_.Play(now);
-        } else {
-          clock_.Pause(now);
-        }
-        break;
-      case ViewerCommand::kSpeedStep:
-        clock_.SetSpeedStep(now, clock_.SpeedStep() + command.amount);
-        break;
-      case ViewerCommand::kNormalSpeed:
-        clock_.SetSpeedStep(now, 0);
-        break;
-      default: {
-        const TimeUnits target = SeekTarget(command, current, *timeline_);
-        if (target < core.Now()) {
-          // Back: the show is played again from its start, with what the
-          // viewer pressed before the target.
-          log_.ForgetAfter(target);
-          throw Replay{target};
-        }
-        if (target > until) {
-          replay_to_ = target;
-          return;
-        }
-        clock_.Anchor(now, target);
-        break;
-      }
+      woken_.wait_until(lock, HostTimePoint(timeline_.WhenDue(until)));
     }
   }
 }
@@ -173,18 +90,18 @@ void HostPlayer::ShowWarning(std::string_view line) {
 
 void HostPlayer::BreakTaken(TimeUnits instant) {
   std::lock_guard lock(mutex_);
-  log_.AddBreak(instant);
+  timeline_.BreakTaken(instant);
 }
 
 void HostPlayer::KeyEvent(uint8_t scan_code) {
   std::lock_guard lock(mutex_);
-  pending_keys_.push_back({CurrentInstant(HostSeconds(HostClock::now())), scan_code});
+  timeline_.KeyEvent(scan_code, HostSeconds(HostClock::now()));
 }
 
 void HostPlayer::Command(const ViewerCommand& command) {
   {
     std::lock_guard lock(mutex_);
-    commands_.push_back(command);
+    timeline_.Command(command);
   }
   woken_.notify_all();
 }
@@ -200,17 +117,20 @@ void HostPlayer::Stop() {
 std::string HostPlayer::ViewerLine(HostClock::time_point now) {
   std::lock_guard lock(mutex_);
   const double seconds = HostSeconds(now);
-  if (line_shown_since_ < 0 || !timeline_) return "";
-  if (!clock_.Paused() && seconds - line_shown_since_ > kLineShownSeconds) return "";
-  const TimeUnits instant = replay_to_ ? *replay_to_ : CurrentInstant(seconds);
-  return ::ViewerLine(clock_.Paused(), instant, *timeline_, clock_.SpeedStep());
+  const double shown_since = timeline_.LastCommandAt();
+  const ViewerClock& clock = timeline_.Clock();
+  if (shown_since < 0 || !timeline_.Timeline()) return "";
+  if (!clock.Paused() && seconds - shown_since > kLineShownSeconds) return "";
+  return ::ViewerLine(clock.Paused(), timeline_.ShownInstant(seconds), *timeline_.Timeline(),
+                      clock.SpeedStep());
 }
 
 std::optional<HostClock::time_point> HostPlayer::ViewerLineChangesAt(HostClock::time_point now) {
   std::lock_guard lock(mutex_);
   const double seconds = HostSeconds(now);
-  if (line_shown_since_ < 0 || clock_.Paused()) return std::nullopt;
-  const double hidden_at = line_shown_since_ + kLineShownSeconds;
+  const double shown_since = timeline_.LastCommandAt();
+  if (shown_since < 0 || timeline_.Clock().Paused()) return std::nullopt;
+  const double hidden_at = shown_since + kLineShownSeconds;
   if (seconds > hidden_at) return std::nullopt;
   return HostTimePoint(std::min(seconds + kLineRedrawSeconds, hidden_at));
 }

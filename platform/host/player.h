@@ -1,9 +1,7 @@
 // The show as a timeline in the window. The player runs the show on the
 // show's thread, each run on a fresh core (HostMachine), paced by the host's
-// clock through a ViewerClock that the viewer can pause, seek and speed up.
-// A seek back replays the show from its start, unpaced, with the key log up
-// to the target, then paces it from there; a seek forward plays on unpaced.
-// The run's seed is chosen once, so every replay is the same show.
+// clock through the TimelinePlayer, which the viewer can pause, seek and
+// speed up.
 //
 // Two threads meet here, under one lock: the show's thread, which waits in
 // Pace, and the window's thread, which hands in keys and commands and asks
@@ -14,20 +12,15 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "platform/host/clock.h"
 #include "platform/host/display_handoff.h"
 #include "platform/pc/console_copy.h"
-#include "platform/pc/key_log.h"
-#include "platform/pc/show_timeline.h"
-#include "platform/pc/viewer_clock.h"
-#include "platform/pc/viewer_commands.h"
+#include "platform/pc/timeline_player.h"
 
 class HostMachine;
 
@@ -36,11 +29,7 @@ inline constexpr int kWindowClosedExitCode = 255;
 
 class HostPlayer {
  public:
-  struct Settings {
-    uint32_t seed;                          // the time of day the random generator is seeded with
-    std::optional<TimeUnits> start;         // where the first run is first shown; 0 when not set
-    bool start_at_closing_picture = false;  // "end": where the show's closing picture begins
-  };
+  using Settings = TimelinePlayer::Settings;
   // `viewer_line_changed` wakes the window to draw the viewer's line anew; it
   // is called on the show's thread, outside the lock, after commands.
   HostPlayer(DisplayHandoff& handoff, void (*viewer_line_changed)(), const Settings& settings);
@@ -78,45 +67,13 @@ class HostPlayer {
   std::optional<HostClock::time_point> ViewerLineChangesAt(HostClock::time_point now);
 
  private:
-  struct PendingKey {
-    TimeUnits due;  // the show's instant when the key came
-    uint8_t scan_code;
-  };
-  // Thrown by Pace to end a run that is to be played again from the start,
-  // shown from `target` on.
-  struct Replay {
-    TimeUnits target;
-  };
-
-  // The show's instant now: what the viewer's clock says is due, held within
-  // the wait in progress.
-  TimeUnits CurrentInstant(double now) const;
-  // Gives the core the keys and breaks that came while it waited, at their
-  // instants (never before the core's clock), and logs them.
-  void DeliverInput(HostMachine& core);
-  // Carries out the commands that came; may throw Replay or, for a seek
-  // forward, set replay_to_.
-  void TakeCommands(HostMachine& core, TimeUnits until, double now);
-  bool TimelineStale() const;
-
   DisplayHandoff& handoff_;
   void (*viewer_line_changed_)();
-  const uint32_t seed_;
 
   std::mutex mutex_;
   std::condition_variable woken_;
-  ViewerClock clock_;
-  KeyLog log_;
-  std::optional<ShowTimeline> timeline_;
-  uint64_t timeline_log_version_ = 0;  // the log's version the timeline was worked out from
-  std::vector<PendingKey> pending_keys_;
-  std::deque<ViewerCommand> commands_;
+  TimelinePlayer timeline_;  // under mutex_
   bool stopping_ = false;
-  // Set while a run is played unpaced up to this instant.
-  std::optional<TimeUnits> replay_to_;
-  bool start_at_closing_picture_ = false;
-  TimeUnits wait_from_ = 0, wait_until_ = 0;  // the wait in progress, on the show's clock
-  double line_shown_since_ = -1;              // when the viewer's line last changed; <0: never
 
   // The show's thread's own.
   ConsoleCopy console_copy_;

@@ -39,6 +39,7 @@ bool Seeks(const ViewerCommand& command) {
     case ViewerCommand::kToStart:
     case ViewerCommand::kToTenth:
     case ViewerCommand::kToEnd:
+    case ViewerCommand::kSeekTo:
       return true;
     default:
       return false;
@@ -63,6 +64,9 @@ TimeUnits SeekTarget(const ViewerCommand& command, TimeUnits now, const ShowTime
       break;
     case ViewerCommand::kToTenth:
       target = timeline.length * command.amount / kTenthsOfTheShow;
+      break;
+    case ViewerCommand::kSeekTo:
+      target = command.instant;
       break;
     case ViewerCommand::kToEnd:
       // The first refresh that shows the closing picture: the display at its

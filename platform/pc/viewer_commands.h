@@ -21,9 +21,11 @@ struct ViewerCommand {
     kToEnd,        // End: the show's closing picture, the credits text
     kSpeedStep,    // [ and ]: half or double speed (`steps` -1 or +1)
     kNormalSpeed,  // Backspace
+    kSeekTo,       // the page's bar and links: to `instant`
   };
   Kind kind;
-  int amount = 0;  // seconds, refreshes, tenths or speed steps, by kind
+  int amount = 0;         // seconds, refreshes, tenths or speed steps, by kind
+  TimeUnits instant = 0;  // kSeekTo's target
 };
 
 // The command of a key, named as the page's KeyboardEvent.key names it (" ",

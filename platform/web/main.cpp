@@ -3,5 +3,6 @@
 #include "sequencer/program_frame.h"
 
 int main() {
-  return RunOnWebMachine(RunProgram);
+  PlayOnWebMachine(RunProgram);
+  return 0;
 }

@@ -2,8 +2,48 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 // Each call goes to the page's handler of the same name in Module.page, when
 // the page has one, so the module also runs on a page that shows nothing else.
+
+// The scripts are JavaScript, which clang-format would break.
+// clang-format off
+EM_ASYNC_JS(void, JsSleep, (double ms), {
+  await new Promise((resolve) => {
+    // setTimeout fires at once for a delay past 2^31 - 1 ms.
+    const timer = ms >= 0 ? setTimeout(done, Math.min(ms, 2147483647)) : null;
+    function done() {
+      clearTimeout(timer);
+      Module['wakeShow'] = null;
+      resolve();
+    }
+    Module['wakeShow'] = done;
+  });
+});
+
+EM_JS(void, JsWake, (), {
+  if (Module['wakeShow']) Module['wakeShow']();
+});
+
+// The value as a string the caller frees, or 0.
+EM_JS(char*, JsParameter, (const char* name), {
+  const key = UTF8ToString(name);
+  const query = new URLSearchParams(location.search);
+  const hash = new URLSearchParams(location.hash.slice(1));
+  const value = query.has(key) ? query.get(key) : hash.get(key);
+  if (value === null) return 0;
+  const size = lengthBytesUTF8(value) + 1;
+  const text = _malloc(size);
+  stringToUTF8(value, text, size);
+  return text;
+});
+
+EM_JS(void, JsNotice, (const char* line), {
+  const page = Module['page'];
+  if (page && page['notice']) page['notice'](UTF8ToString(line));
+});
+
 EM_JS(void, JsShowStarted, (), {
   const page = Module['page'];
   if (page && page['started']) page['started']();
@@ -23,36 +63,52 @@ EM_JS(void, JsErrorLine, (const char* utf8), {
   if (page && page['error']) page['error'](line);
 });
 
-EM_JS(void, JsShowEnded, (int exit_code, double show_seconds), {
+EM_JS(void, JsShowEnded, (int exit_code, double end), {
   const page = Module['page'];
-  if (page && page['ended']) page['ended'](exit_code, show_seconds);
+  if (page && page['ended']) page['ended'](exit_code, end);
 });
 
-EM_JS(void, JsPresented, (double show_seconds), {
+EM_JS(void, JsTimeline, (double length, const char* scenes), {
   const page = Module['page'];
-  if (page && page['presented']) page['presented'](show_seconds);
+  if (page && page['timeline']) page['timeline'](length, UTF8ToString(scenes));
 });
 
-EM_JS(void, JsCanvasSize, (int* width, int* height), {
-  const canvas = Module['canvas'];
-  HEAP32[width >> 2] = canvas.width;
-  HEAP32[height >> 2] = canvas.height;
+EM_JS(void, JsPlayerChanged, (), {
+  const page = Module['page'];
+  if (page && page['playerChanged']) page['playerChanged']();
 });
 
-// A desynchronized context leaves out the compositor's copy of each frame,
-// which the page's thread would otherwise pay for at every present.
-EM_JS(void, JsPutPicture, (const uint8_t* rgba, int width, int height), {
-  const canvas = Module['canvas'];
-  const context = canvas.getContext('2d', {alpha : false, desynchronized : true});
+EM_JS(void, JsFixedSeed, (double seed), {
+  const page = Module['page'];
+  if (page && page['fixedSeed']) page['fixedSeed'](seed);
+});
+
+EM_JS(void, JsPutPicture, (const uint8_t* rgba, int width, int height, double from, double until), {
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  context.putImageData(new ImageData(pixels, width, height), 0, 0);
+  const page = Module['page'];
+  if (page && page['picture']) page['picture'](pixels, width, height, from, until);
 });
+// clang-format on
 
-EM_JS(int, JsSeed, (), {
-  const seed = parseInt(new URLSearchParams(location.search).get('seed'), 10);
-  return seed >= 0 ? seed : -1;
-});
-
+double PageNow() {
+  return emscripten_get_now() / 1000;
+}
+void PageSleep(double seconds) {
+  JsSleep(seconds < 0 ? -1 : seconds * 1000);
+}
+void PageWake() {
+  JsWake();
+}
+std::optional<std::string> PageParameter(const char* name) {
+  char* text = JsParameter(name);
+  if (text == nullptr) return std::nullopt;
+  std::string value(text);
+  std::free(text);
+  return value;
+}
+void PageNotice(const char* line) {
+  JsNotice(line);
+}
 void PageShowStarted() {
   JsShowStarted();
 }
@@ -62,18 +118,18 @@ void PageConsoleLine(const char* utf8) {
 void PageErrorLine(const char* line) {
   JsErrorLine(line);
 }
-void PageShowEnded(int exit_code, double show_seconds) {
-  JsShowEnded(exit_code, show_seconds);
+void PageShowEnded(int exit_code, double end) {
+  JsShowEnded(exit_code, end);
 }
-void PagePresented(double show_seconds) {
-  JsPresented(show_seconds);
+void PageTimeline(double length, const char* scenes) {
+  JsTimeline(length, scenes);
 }
-void PageCanvasSize(int* width, int* height) {
-  JsCanvasSize(width, height);
+void PagePlayerChanged() {
+  JsPlayerChanged();
 }
-void PagePutPicture(const uint8_t* rgba, int width, int height) {
-  JsPutPicture(rgba, width, height);
+void PageFixedSeed(uint32_t seed) {
+  JsFixedSeed(seed);
 }
-int PageSeed() {
-  return JsSeed();
+void PagePutPicture(const uint8_t* rgba, int width, int height, double from, double until) {
+  JsPutPicture(rgba, width, height, from, until);
 }

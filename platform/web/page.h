@@ -1,25 +1,44 @@
 // The web page around the canvas, as the browser machine talks to it. The
-// page's own script (index.html) lays the canvas out, shows the status and
-// the "Play again" control, and keeps what it was told in `window.demo`.
+// page's own script (page.js, bar.js, presenter.js) lays the canvas out,
+// scales the pictures, draws the bar and keeps what it was told in
+// `window.demo`. Instants cross as the show's time units in a double (every
+// instant of an hour is a whole number below 2^53, so exact).
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
-// The program has started; its time 0 is now.
+// The page's clock (performance.now()), in seconds.
+double PageNow();
+// Gives the thread to the browser for `seconds` (for good when negative), or
+// until PageWake is called, whichever comes first.
+void PageSleep(double seconds);
+// Ends the sleep in progress; called from the page's event handlers.
+void PageWake();
+
+// The value of the parameter `name` in the page's address (?name=value, or
+// #name=value after the address's hash), if it has one.
+std::optional<std::string> PageParameter(const char* name);
+// A one-line notice on the page, about its address.
+void PageNotice(const char* line);
+
+// The program has started.
 void PageShowStarted();
 // One line of console text, UTF-8 without its line end.
 void PageConsoleLine(const char* utf8);
 // The fatal-error exit's line.
 void PageErrorLine(const char* line);
-// The program has ended with `exit_code`, at `show_seconds` on the show's clock.
-void PageShowEnded(int exit_code, double show_seconds);
+// The program has ended with `exit_code`, at `end` on the show's clock.
+void PageShowEnded(int exit_code, double end);
+// The show's timeline: its length and its scenes, "NAME INSTANT" a line.
+void PageTimeline(double length, const char* scenes);
+// The viewer's clock was paused, played, sped up or sent elsewhere.
+void PagePlayerChanged();
+// The seed the run plays with, when fixed by the address.
+void PageFixedSeed(uint32_t seed);
 
-// The canvas now shows the display as it was at `show_seconds` on the show's clock.
-void PagePresented(double show_seconds);
-// The canvas's size in device pixels, which the page keeps at 4:3.
-void PageCanvasSize(int* width, int* height);
-// Puts `width` x `height` RGBA pixels on the canvas, which has that size.
-void PagePutPicture(const uint8_t* rgba, int width, int height);
-// The page's address asked for a fixed time of day (?seed=N, hundredths of a
-// second since midnight, as demo-capture's --seed): N, otherwise -1.
-int PageSeed();
+// Hands the page the picture the canvas is to show: `width` x `height` RGBA
+// pixels (320x200 in mode 13h, 640x400 in text mode), the display of the
+// show's wait [from, until].
+void PagePutPicture(const uint8_t* rgba, int width, int height, double from, double until);

@@ -28,38 +28,56 @@ void RgbToRgba(const uint8_t* in, uint8_t* out, size_t pixels) {
     out[3] = kOpaque;
   }
 }
+// Mode 13h straight to the canvas's RGBA, one 32-bit store a pixel through
+// the DAC expanded once: what most presented frames are, at a third of the
+// cost of rendering RGB and converting it.
+void GraphicsToRgba(const DisplayState& display, uint32_t* out) {
+  uint32_t colours[kDacEntries];
+  for (int i = 0; i < kDacEntries; ++i) {
+    const uint8_t rgba[4] = {ExpandDacComponent(display.dac[i][0]),
+                             ExpandDacComponent(display.dac[i][1]),
+                             ExpandDacComponent(display.dac[i][2]), kOpaque};
+    std::memcpy(&colours[i], rgba, sizeof rgba);
+  }
+  for (int i = 0; i < kVideoMemoryBytes; ++i)
+    out[i] = colours[display.video_memory[i]];
+}
 }  // namespace
 
-PageView::PageView(const WebMachine& machine)
-    : machine_(machine), shown_(std::make_unique<DisplayState>()) {
-  emscripten_request_animation_frame_loop(&PageView::OnAnimationFrame, this);
+PageView::PageView(WebPlayer& player) : player_(player), shown_(std::make_unique<DisplayState>()) {}
+
+void PageView::DisplayMayHaveChanged() {
+  if (frame_asked_) return;
+  frame_asked_ = true;
+  emscripten_request_animation_frame(&PageView::OnAnimationFrame, this);
 }
 
 int PageView::OnAnimationFrame(double, void* view) {
-  static_cast<PageView*>(view)->PresentIfChanged();
-  return EM_TRUE;  // and again at the next frame
+  auto* page_view = static_cast<PageView*>(view);
+  page_view->frame_asked_ = false;
+  page_view->PresentIfChanged();
+  page_view->player_.Presented();
+  return EM_FALSE;  // the next wait asks again
 }
 
 void PageView::PresentIfChanged() {
-  int width = 0, height = 0;
-  PageCanvasSize(&width, &height);
-  if (width <= 0 || height <= 0) return;
-  // A canvas given a new size is blank, so it is drawn again whatever it showed.
-  const bool resized = width != shown_width_ || height != shown_height_;
-  const DisplayState& display = machine_.Display();
-  if (!resized && shown_any_ && SameView(*shown_, display)) {
-    return;
-  }
-  std::memcpy(shown_.get(), &display, sizeof(DisplayState));
+  const DisplayState* display = player_.Display();
+  if (display == nullptr || (shown_any_ && SameView(*shown_, *display))) return;
+  std::memcpy(shown_.get(), display, sizeof(DisplayState));
   shown_any_ = true;
-  shown_width_ = width;
-  shown_height_ = height;
 
-  RenderDisplay(*shown_, picture_);
-  const RgbImage& scaled = scaler_.Scale(picture_, width, height);
-  const size_t pixels = static_cast<size_t>(width) * height;
-  rgba_.resize(pixels * 4);
-  RgbToRgba(scaled.pixels.data(), rgba_.data(), pixels);
-  PagePutPicture(rgba_.data(), width, height);
-  PagePresented(UnitsToSeconds(machine_.Now()));
+  int width = kVideoWidth, height = kVideoHeight;
+  if (shown_->mode == kModeGraphics) {
+    rgba_.resize(kVideoMemoryBytes);
+    GraphicsToRgba(*shown_, rgba_.data());
+  } else {
+    RenderDisplay(*shown_, picture_);
+    width = picture_.width;
+    height = picture_.height;
+    rgba_.resize(static_cast<size_t>(width) * height);
+    RgbToRgba(picture_.pixels.data(), reinterpret_cast<uint8_t*>(rgba_.data()), rgba_.size());
+  }
+  PagePutPicture(reinterpret_cast<const uint8_t*>(rgba_.data()), width, height,
+                 static_cast<double>(player_.ShownFrom()),
+                 static_cast<double>(player_.ShownUntil()));
 }

@@ -1,8 +1,10 @@
-// The display on the page's canvas: the picture at 4:3 as the window shows
-// it (a whole-number enlargement, then linear filtering to the canvas), the
-// DAC's 6 bits expanded, the text screen in the program's font. It presents
-// at most once per animation frame, and only when the display or the
-// canvas's size has changed since the last present.
+// The display on the page's canvas: at the animation frame after a wait of the
+// show began, and only when the display has changed since, the player's
+// display is rendered
+// (the DAC's 6 bits expanded, the text screen in the program's font) and
+// handed to the page as it is, 320x200 or 640x400; the page's presenter
+// scales it to the canvas, and draws it again itself when the canvas's size
+// changes.
 #pragma once
 
 #include <cstdint>
@@ -11,25 +13,27 @@
 
 #include "platform/pc/display_render.h"
 #include "platform/pc/display_state.h"
-#include "platform/web/machine.h"
+#include "platform/web/player.h"
 
 class PageView {
  public:
-  // Shows the machine's display from the next animation frame on, for the
-  // page's life, and tells the page the show's time of each picture.
-  explicit PageView(const WebMachine& machine);
+  // Shows the player's display, for the page's life.
+  explicit PageView(WebPlayer& player);
   PageView(const PageView&) = delete;
   PageView& operator=(const PageView&) = delete;
+
+  // The display may have changed: it is looked at in the next animation
+  // frame. A page whose show stands still asks for no frames at all.
+  void DisplayMayHaveChanged();
 
  private:
   static int OnAnimationFrame(double time, void* view);
   void PresentIfChanged();
 
-  const WebMachine& machine_;
+  bool frame_asked_ = false;
+  WebPlayer& player_;
   std::unique_ptr<DisplayState> shown_;  // what the canvas shows
   bool shown_any_ = false;
-  int shown_width_ = 0, shown_height_ = 0;
   RgbImage picture_;
-  AspectScaler scaler_;
-  std::vector<uint8_t> rgba_;
+  std::vector<uint32_t> rgba_;  // the picture handed over, a pixel a word
 };

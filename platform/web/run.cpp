@@ -1,17 +1,24 @@
 #include "platform/web/run.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <chrono>
+#include <string>
 #include <string_view>
 
+#include "platform/pc/command_line.h"
+#include "platform/pc/instant_text.h"
 #include "platform/pc/key_scan_codes.h"
 #include "platform/pc/time_of_day.h"
-#include "platform/web/machine.h"
 #include "platform/web/page.h"
 #include "platform/web/page_view.h"
+#include "platform/web/player.h"
 
 namespace {
+// The page's one player, for the page's event handlers and its bar.
+WebPlayer* the_player = nullptr;
+
 // Ctrl+C and Ctrl+Break make a break pending, as at a PC's console. Browsers
 // name Ctrl+Break's key "Cancel" or its place "Pause".
 bool IsBreak(const EmscriptenKeyboardEvent& key) {
@@ -20,35 +27,123 @@ bool IsBreak(const EmscriptenKeyboardEvent& key) {
   return code == "KeyC" || code == "Pause" || std::string_view(key.key) == "Cancel";
 }
 
+// The viewer's command of a key event, if it is one of the viewer's keys.
+std::optional<ViewerCommand> ViewerCommandOf(const EmscriptenKeyboardEvent& key) {
+  if (key.ctrlKey || key.altKey || key.metaKey) return std::nullopt;
+  return ViewerCommandOfKey(key.key, key.shiftKey);
+}
+
+// Keys typed into the bar's controls are theirs (Space and Enter press a
+// button), not the show's.
+// clang-format off
+EM_JS(int, JsKeyIsTheControls, (), {
+  const focused = document.activeElement;
+  return focused && focused.closest && focused.closest('#bar') !== null ? 1 : 0;
+});
+// clang-format on
+
 int OnKey(int type, const EmscriptenKeyboardEvent* key, void* data) {
-  auto* machine = static_cast<WebMachine*>(data);
+  auto* player = static_cast<WebPlayer*>(data);
   const bool press = type == EMSCRIPTEN_EVENT_KEYDOWN;
-  if (const uint8_t code = PcScanCodeOfDomCode(key->code, press)) machine->KeyEvent(code);
+  if (const std::optional<ViewerCommand> command = ViewerCommandOf(*key)) {
+    if (press && JsKeyIsTheControls() && (key->key == std::string_view(" "))) return EM_FALSE;
+    if (press) player->Command(*command);
+    return EM_TRUE;  // the viewer's keys never reach the show, nor scroll the page
+  }
+  if (const uint8_t code = PcScanCodeOfDomCode(key->code, press)) player->KeyEvent(code);
   if (press && IsBreak(*key)) {
-    machine->MakeBreakPending();
+    player->MakeBreakPending();
     return EM_TRUE;  // not the browser's copy
   }
   return EM_FALSE;
 }
 
+// The run's seed: the address's ?seed=N, read as demo --seed reads it, or
+// the time of day.
+uint32_t SeedOfTheAddress() {
+  if (const std::optional<std::string> text = PageParameter("seed")) {
+    uint32_t seed = 0;
+    const std::string problem = ParseSeed(*text, &seed);
+    if (problem.empty()) {
+      PageFixedSeed(seed);
+      return seed;
+    }
+    PageNotice(("The seed " + Quoted(*text) + " " + problem + "; the clock's is used.").c_str());
+  }
+  return TimeOfDayAt(std::chrono::system_clock::now());
+}
+
+// Where the address asks the show, whose timeline is `timeline`, to start
+// (?t= or #t=), if it can.
+TimelinePlayer::Settings SettingsOfTheAddress(uint32_t seed, const ShowTimeline& timeline) {
+  TimelinePlayer::Settings settings{seed, std::nullopt, false};
+  if (const std::optional<std::string> text = PageParameter("t")) {
+    Instant instant;
+    const std::string problem = ParseInstant(*text, &instant);
+    if (!problem.empty()) {
+      PageNotice(("The time " + Quoted(*text) + " " + problem + "; the show starts at 0.").c_str());
+    } else if (instant.at_end) {
+      settings.start = SeekTarget(ViewerCommand{ViewerCommand::kToEnd}, 0, timeline);
+    } else if (instant.time > timeline.length) {
+      PageNotice(("The time " + Quoted(*text) + " is past the show's end at " +
+                  InstantText(timeline.length) + "; the show starts at 0.")
+                     .c_str());
+    } else {
+      settings.start = instant.time;
+    }
+  }
+  return settings;
+}
 }  // namespace
 
-int RunOnWebMachine(void (*program)()) {
+// What the page's bar calls, while the show sleeps.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void demo_play_pause() {
+  if (the_player != nullptr) the_player->Command(ViewerCommand{ViewerCommand::kPlayPause});
+}
+EMSCRIPTEN_KEEPALIVE void demo_seek_to(double instant) {
+  if (the_player == nullptr) return;
+  the_player->Command(ViewerCommand{ViewerCommand::kSeekTo, 0, static_cast<TimeUnits>(instant)});
+}
+EMSCRIPTEN_KEEPALIVE void demo_set_speed_step(int step) {
+  if (the_player == nullptr) return;
+  the_player->Command(ViewerCommand{ViewerCommand::kSpeedStep, step - the_player->SpeedStep()});
+}
+// The instant as the viewer's display writes it (m:ss.s), valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* demo_instant_text(double instant) {
+  static std::string text;
+  text = InstantText(static_cast<TimeUnits>(instant));
+  return text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE void demo_hold(int held) {
+  if (the_player != nullptr) the_player->Hold(held != 0);
+}
+EMSCRIPTEN_KEEPALIVE double demo_shown_instant() {
+  return the_player ? static_cast<double>(the_player->ShownInstant()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int demo_paused() {
+  return the_player && the_player->Paused() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int demo_speed_step() {
+  return the_player ? the_player->SpeedStep() : 0;
+}
+EMSCRIPTEN_KEEPALIVE int demo_ended() {
+  return the_player && the_player->Ended() ? 1 : 0;
+}
+}
+
+void PlayOnWebMachine(void (*program)()) {
   // Both live as long as the page: the canvas shows the last display after
   // the program has ended.
-  static WebMachine machine;
-  static PageView view(machine);
-  if (const int seed = PageSeed(); seed >= 0 && seed <= static_cast<int>(kLastHundredthOfDay)) {
-    machine.SetTimeOfDay(static_cast<uint32_t>(seed));
-  } else {
-    machine.SetTimeOfDay(TimeOfDayAt(std::chrono::system_clock::now()));
-  }
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &machine, EM_TRUE, &OnKey);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &machine, EM_TRUE, &OnKey);
-
-  PageShowStarted();
-  const int code = RunOnMachine(machine, program);
-  machine.FlushConsoleLine();
-  PageShowEnded(code, UnitsToSeconds(machine.Now()));
-  return code;
+  const uint32_t seed = SeedOfTheAddress();
+  ShowTimeline timeline = WorkOutTimeline(program, seed, KeyLog());
+  static PageView* view = nullptr;
+  static WebPlayer player(SettingsOfTheAddress(seed, timeline), std::move(timeline),
+                          [] { view->DisplayMayHaveChanged(); });
+  static PageView page_view(player);
+  view = &page_view;
+  the_player = &player;
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &player, EM_TRUE, &OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &player, EM_TRUE, &OnKey);
+  player.Play(program);
 }

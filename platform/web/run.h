@@ -1,9 +1,11 @@
 // The browser machine: the show on a web page's canvas, at the pace of the
-// page's clock, on the page's only thread.
+// page's clock, on the page's only thread, as a timeline the viewer can
+// pause, seek and speed up.
 #pragma once
 
-// Plays `program` on the page and returns its exit code: 0 when it returns,
-// the code of a fatal error or of a break (255) otherwise. The canvas goes on
-// showing the display as the program left it, and the page is told how the
-// program ended. Call it once, from main.
-int RunOnWebMachine(void (*program)());
+// Plays `program` on the page, from the instant the page's address asks for
+// (?t=, #t=) with the seed it asks for (?seed=), and goes on serving the
+// viewer after the program's end: the canvas shows the display as the
+// program left it, the page is told how it ended, and a seek back plays it
+// again. Call it once, from main; it does not return.
+void PlayOnWebMachine(void (*program)());

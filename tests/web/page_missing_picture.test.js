@@ -42,6 +42,20 @@ test('a missing picture ends the page with its runtime error and code', async ()
     assert.ok(state.status.includes(`exit code ${expected.exit}`), state.status);
     const consoleErrors = page.consoleMessages.filter((m) => m.type === 'error').map((m) => m.text);
     assert.deepEqual(consoleErrors, expected.errors);
+
+    // "Play again" plays the show again in the same page, not a reload: it
+    // ends the same way, and the console's lines are not given twice.
+    await page.evaluate(() => { window.sameDocument = true; });
+    const firstEnd = await page.evaluate(() => demo.endedAt);
+    await page.mouse.move(100, 100);
+    await page.click('#again');
+    await page.waitForFunction((first) => demo.endedAt > first, {timeout: 60000}, firstEnd);
+    const again = await page.evaluate(() => ({same: window.sameDocument, exitCode: demo.exitCode,
+                                              console: demo.console, errors: demo.errors}));
+    assert.equal(again.same, true, 'the same document');
+    assert.equal(again.exitCode, expected.exit);
+    assert.deepEqual(again.console, state.console);
+    assert.deepEqual(again.errors, [...expected.errors, ...expected.errors], 'the error comes again');
   } finally {
     await browser.close();
     site.close();

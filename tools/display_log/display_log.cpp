@@ -3,7 +3,7 @@
 // machine's pictures with the virtual machine's. Run where gfxdata/ is.
 //
 //   display-log --log FILE [--dump FILE --every SECONDS] [--scaled WxH]
-//               [--esc-at SECONDS] [--seed N]
+//               [--esc-at SECONDS] [--seed N] [--final FILE]
 //
 // The log holds one line a refresh, "refresh N HASH", the hash of the whole
 // display (mode, video memory, DAC, text screen); with --scaled, instead one
@@ -13,7 +13,9 @@
 // "console TIME TEXT", each error line "error LINE", the trigonometry tables'
 // bits "trig DEGREE COS SIN", and "exit CODE" and "end TIME". Times are in
 // the machine's exact units (kUnitsPerSecond a second). --dump writes the raw
-// display at every multiple of SECONDS. The times of the command line are
+// display at every multiple of SECONDS; --final FILE the display the program
+// left, as the monitor shows it: its width and height in decimal, a newline,
+// then its RGB pixels, row by row. The times of the command line are
 // written as every program of the show writes them (83.5, 1:23.5, 1m23.5s).
 #include <cinttypes>
 #include <cstdio>
@@ -39,10 +41,10 @@ constexpr int kLargestSide = 16384;
 
 constexpr const char* kUsage =
     "usage: display-log --log FILE [--dump FILE --every SECONDS] [--scaled WxH] "
-    "[--esc-at SECONDS] [--seed N]\n";
+    "[--esc-at SECONDS] [--seed N] [--final FILE]\n";
 
 struct Options {
-  std::string log, dump;
+  std::string log, dump, final_picture;
   TimeUnits every = 0;
   int width = 0, height = 0;
   ShowSettings show;
@@ -89,6 +91,8 @@ std::string Parse(int argc, char** argv, Options* options) {
       uint32_t seed = 0;
       problem = ParseSeed(value, &seed);
       options->show.seed = seed;
+    } else if (name == "--final") {
+      options->final_picture = value;
     } else {
       return "unknown option " + Quoted(name);
     }
@@ -190,6 +194,19 @@ int main(int argc, char** argv) {
     const RgbImage& scaled = scaler.Scale(picture, options.width, options.height);
     std::fprintf(log, "final %08" PRIx32 "\n",
                  PictureHash(kPictureHashStart, scaled.pixels.data(), scaled.pixels.size()));
+  }
+  if (!options.final_picture.empty()) {
+    const RgbImage final_picture = RenderDisplay(machine.Display());
+    std::FILE* out = std::fopen(options.final_picture.c_str(), "wb");
+    const bool written =
+        out != nullptr &&
+        std::fprintf(out, "%d %d\n", final_picture.width, final_picture.height) > 0 &&
+        std::fwrite(final_picture.pixels.data(), 1, final_picture.pixels.size(), out) ==
+            final_picture.pixels.size();
+    if (out == nullptr || std::fclose(out) != 0 || !written) {
+      std::fputs("display-log: cannot write the final picture\n", stderr);
+      return kOutputExitCode;
+    }
   }
   for (const ConsoleEvent& event : machine.ConsoleLog()) {
     std::fprintf(log, "console %" PRId64 " %s\n", event.time, Escaped(event.text).c_str());

@@ -118,6 +118,10 @@ TEST(ViewerCommands, EachSeekGoesWhereItsKeySaysWithinTheShow) {
       {{ViewerCommand::kToTenth, 9}, 0, 153 * kSecond},
       // The first refresh after the closing picture's mark.
       {{ViewerCommand::kToEnd}, 0, RefreshInstant(160 * kSecond / kRefreshPeriod + 1)},
+      // The page's bar: to any instant, within the show.
+      {{ViewerCommand::kSeekTo, 0, between}, 90 * kSecond, between},
+      {{ViewerCommand::kSeekTo, 0, 200 * kSecond}, 90 * kSecond, 170 * kSecond},
+      {{ViewerCommand::kSeekTo, 0, -kSecond}, 90 * kSecond, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SeekTarget(c.command, c.now, timeline), c.target)

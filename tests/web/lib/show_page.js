@@ -85,6 +85,34 @@ function nextChange(log, time) {
   return next ? next.time : Infinity;
 }
 
+// The hash of what `canvas` shows, as display-log hashes a picture (32-bit
+// FNV-1a over R, G, B of each pixel, row by row), in hex. It runs in the
+// page and reads through a copy, so the canvas stays as the page made it.
+function canvasHash(canvas) {
+  const copy = document.createElement('canvas');
+  copy.width = canvas.width;
+  copy.height = canvas.height;
+  const context = copy.getContext('2d', {willReadFrequently: true});
+  context.drawImage(canvas, 0, 0);
+  return pictureHash(context.getImageData(0, 0, copy.width, copy.height).data);
+}
+// The same of RGBA pixels.
+function pictureHash(pixels) {
+  let hash = 2166136261;
+  for (let i = 0; i < pixels.length; i += 4) {
+    hash = Math.imul(hash ^ pixels[i], 16777619);
+    hash = Math.imul(hash ^ pixels[i + 1], 16777619);
+    hash = Math.imul(hash ^ pixels[i + 2], 16777619);
+  }
+  return (hash >>> 0).toString(16).padStart(8, '0');
+}
+// Gives every document of `page` canvasHash and pictureHash.
+async function addPictureHash(page) {
+  const source = `window.pictureHash = ${pictureHash.toString()}; window.canvasHash = ${canvasHash.toString()};`;
+  await page.evaluateOnNewDocument(source);
+  await page.evaluate(source);
+}
+
 async function launch() {
   return puppeteer.launch({
     executablePath: process.env.DEMO_CHROMIUM || '/usr/bin/chromium',
@@ -95,8 +123,10 @@ async function launch() {
 
 // Opens the page at `url` and waits until its program has started. The page's
 // console is collected in page.consoleMessages.
-async function openShow(browser, url) {
+async function openShow(browser, url, {before} = {}) {
   const page = await browser.newPage();
+  await addPictureHash(page);
+  if (before) await before(page);
   page.consoleMessages = [];
   page.pageErrors = [];
   page.on('console', (message) => page.consoleMessages.push({type: message.type(), text: message.text()}));
@@ -130,29 +160,157 @@ async function waitForEnd(page) {
 async function canvasPicture(page) {
   return page.evaluate(() => {
     const started = performance.now();
-    // Read through a copy, so the page's own canvas stays as the page made it.
     const canvas = document.getElementById('screen');
-    const copy = document.createElement('canvas');
-    copy.width = canvas.width;
-    copy.height = canvas.height;
-    const context = copy.getContext('2d', {willReadFrequently: true});
-    context.drawImage(canvas, 0, 0);
-    const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
-    let hash = 2166136261;
-    for (let i = 0; i < pixels.length; i += 4) {
-      hash = Math.imul(hash ^ pixels[i], 16777619);
-      hash = Math.imul(hash ^ pixels[i + 1], 16777619);
-      hash = Math.imul(hash ^ pixels[i + 2], 16777619);
-    }
+    const hash = canvasHash(canvas);
     return {
       time: (performance.now() - demo.startedAt) / 1000,
       shownAt: demo.shownAt,
+      shown: demo.shown,
+      state: demo.state,
       width: canvas.width,
       height: canvas.height,
-      hash: (hash >>> 0).toString(16).padStart(8, '0'),
+      hash,
       // What the read cost the page's thread, which is the test's, not the page's.
       cost: (performance.now() - started) / 1000,
     };
+  });
+}
+
+// A 9-decimal instant, in seconds as the capture tool reads it, that falls
+// within the wait (from, until] of the show's clock (time units, given as
+// numbers): the capture's display at it is that wait's.
+function instantWithin(from, until) {
+  const perSecond = BigInt(kUnitsPerSecond);
+  const scale = 10n ** 9n;
+  const written = ((BigInt(from) + 1n) * scale + perSecond - 1n) / perSecond;
+  assert.ok((written * perSecond) / scale <= BigInt(until), `no instant in (${from}, ${until}]`);
+  return `${written / scale}.${(written % scale).toString().padStart(9, '0')}`;
+}
+
+// The capture tool's displays at `instants` (strings it reads) with the
+// page tests' seed and `options`, as PNG files' bytes, base64.
+function captureShots(instants, options = []) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'page-shots-'));
+  const files = instants.map((_, i) => path.join(scratch, `${i}.png`));
+  const shots = instants.flatMap((instant, i) => ['--shot', `${instant}:${files[i]}`]);
+  return new Promise((resolve, reject) => {
+    execFile(path.join(env('DEMO_BUILD_DIR'), 'demo-capture'),
+             ['--quiet', '--seed', String(kSeed), ...options, ...shots],
+             {cwd: env('DEMO_BUILD_DIR'), maxBuffer: 1 << 24}, (error, stdout, stderr) => {
+               try {
+                 if (error) throw new Error(`demo-capture: ${stderr}`);
+                 resolve(files.map((file) => fs.readFileSync(file).toString('base64')));
+               } catch (failure) {
+                 reject(failure);
+               } finally {
+                 fs.rmSync(scratch, {recursive: true, force: true});
+               }
+             });
+  });
+}
+
+// The display the program left on the virtual machine, as the monitor shows
+// it: {width, height, rgb} (base64), for presentedHashes.
+function finalPicture() {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'final-picture-'));
+  const file = path.join(scratch, 'final');
+  return new Promise((resolve, reject) => {
+    execFile(env('DEMO_DISPLAY_LOG'), ['--log', path.join(scratch, 'log'), '--seed', String(kSeed), '--final', file],
+             {cwd: env('DEMO_BUILD_DIR')}, () => {
+               try {
+                 const bytes = fs.readFileSync(file);
+                 const header = bytes.indexOf(10);
+                 const [width, height] = bytes.subarray(0, header).toString().split(' ').map(Number);
+                 resolve({width, height, rgb: bytes.subarray(header + 1).toString('base64')});
+               } catch (error) {
+                 reject(error);
+               } finally {
+                 fs.rmSync(scratch, {recursive: true, force: true});
+               }
+             });
+  });
+}
+
+// The hashes (as canvasPicture's) of the capture's shots `pngs` (or of
+// pictures from finalPicture) as the page
+// presents them on a canvas of the page's canvas's size: decoded exactly, and
+// scaled by the page's presenter (which a hand-worked test holds).
+async function presentedHashes(page, pngs) {
+  return page.evaluate(async (pngs) => {
+    const screen = document.getElementById('screen');
+    const hashes = [];
+    for (const png of pngs) {
+      let pixels, bitmap;
+      if (typeof png === 'string') {
+        const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+        bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+                                         {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+        const decoded = document.createElement('canvas');
+        decoded.width = bitmap.width;
+        decoded.height = bitmap.height;
+        const decodedContext = decoded.getContext('2d', {willReadFrequently: true});
+        decodedContext.drawImage(bitmap, 0, 0);
+        pixels = decodedContext.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      } else {
+        const rgb = Uint8Array.from(atob(png.rgb), (c) => c.charCodeAt(0));
+        bitmap = png;
+        pixels = new Uint8ClampedArray(png.width * png.height * 4);
+        for (let i = 0, j = 0; i < rgb.length; i += 3, j += 4) {
+          pixels.set([rgb[i], rgb[i + 1], rgb[i + 2], 255], j);
+        }
+      }
+      const target = document.createElement('canvas');
+      target.width = screen.width;
+      target.height = screen.height;
+      makePresenter(target, demo.presenter).put(pixels, bitmap.width, bitmap.height);
+      hashes.push(canvasHash(target));
+    }
+    return hashes;
+  }, pngs);
+}
+
+// Waits until the page shows the display of a wait that holds `instant`
+// (time units) and the presenter has drawn it.
+async function waitForPictureAt(page, instant, timeout = 30000) {
+  await page.waitForFunction((instant) => demo.shown && demo.shown.from < instant && instant <= demo.shown.until ||
+                                          demo.shown && demo.shown.from === instant && instant === 0,
+                             {timeout, polling: 20}, instant);
+  await settle(page);
+}
+
+// Makes `page` keep a copy of the first picture it presents, with the wait it
+// is of, before anything can replace it: call before the page is opened;
+// firstPicture then gives its hash as canvasPicture does.
+async function keepFirstPicture(page) {
+  await page.evaluateOnNewDocument(() => {
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (value) => {
+        module = value;
+        const picture = value.page && value.page.picture;
+        if (!picture) return;
+        value.page.picture = function(...args) {
+          picture.apply(this, args);
+          if (window.firstPictureCopy) return;
+          const canvas = document.getElementById('screen');
+          const copy = document.createElement('canvas');
+          copy.width = canvas.width;
+          copy.height = canvas.height;
+          copy.getContext('2d').drawImage(canvas, 0, 0);
+          window.firstPictureCopy = {copy, shown: {...demo.shown}};
+        };
+      },
+    });
+  });
+}
+
+async function firstPicture(page) {
+  await page.waitForFunction(() => window.firstPictureCopy !== undefined, {timeout: 60000, polling: 50});
+  return page.evaluate(() => {
+    const {copy, shown} = window.firstPictureCopy;
+    return {shown, hash: canvasHash(copy)};
   });
 }
 
@@ -164,5 +322,7 @@ async function settle(page) {
 
 module.exports = {
   kWidth, kHeight, kSeed, env, sleep, displayLog, consoleLines, pictureAt, nextChange, launch,
-  openShow, showClock, waitForShowTime, waitForEnd, canvasPicture, settle,
+  openShow, showClock, waitForShowTime, waitForEnd, canvasPicture, settle, instantWithin,
+  captureShots, presentedHashes, waitForPictureAt, kUnitsPerSecond, keepFirstPicture, firstPicture,
+  finalPicture,
 };
