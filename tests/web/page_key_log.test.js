@@ -5,7 +5,6 @@
 'use strict';
 const assert = require('node:assert/strict');
 const test = require('node:test');
-const {serve} = require('./lib/static_server');
 const show = require('./lib/show_page');
 
 const kStart = 25;      // s, in the wireframe
@@ -15,41 +14,34 @@ const scenes = (page) => page.evaluate(() => demo.scenes);
 const sceneTime = (list, name) => list.find((scene) => scene.name === name).time;
 const shownSeconds = (page) => page.evaluate(() => Module._demo_shown_instant() / (1007000 * 596591));
 
-test('a seek back keeps the Esc before its target and forgets the one after it', async () => {
-  const site = await serve(show.env('DEMO_WEB_SITE'));
-  const browser = await show.launch();
-  try {
-    const page = await show.openShow(browser, `${site.url}/?seed=${show.kSeed}&t=${kStart}`);
-    const full = await scenes(page);
-    await page.waitForFunction((t) => Module._demo_shown_instant() > t * 1007000 * 596591, {}, kStart + 1);
-    const escAt = await shownSeconds(page);
-    await page.keyboard.down('Escape');
-    await show.sleep(kEscHeldMs);
-    await page.keyboard.up('Escape');
-    // The bar's scenes follow the Esc.
-    await page.waitForFunction((before) => demo.scenes.find((s) => s.name === 'slideshow').time < before,
-                               {timeout: 30000}, sceneTime(full, 'slideshow'));
-    const cut = await scenes(page);
-    const slideshow = sceneTime(cut, 'slideshow');
-    assert.ok(slideshow / show.kUnitsPerSecond < escAt + 5, `slideshow at ${slideshow / show.kUnitsPerSecond} s`);
-    assert.ok(sceneTime(cut, 'credits') < sceneTime(full, 'credits'));
+test('a seek back keeps the Esc before its target and forgets the one after it', () => show.withSiteAndBrowser(async (site, browser) => {
+  const page = await show.openShow(browser, `${site.url}/?seed=${show.kSeed}&t=${kStart}`);
+  const full = await scenes(page);
+  await page.waitForFunction((t) => Module._demo_shown_instant() > t * 1007000 * 596591, {}, kStart + 1);
+  const escAt = await shownSeconds(page);
+  await page.keyboard.down('Escape');
+  await show.sleep(kEscHeldMs);
+  await page.keyboard.up('Escape');
+  // The bar's scenes follow the Esc.
+  await page.waitForFunction((before) => demo.scenes.find((s) => s.name === 'slideshow').time < before,
+                             {timeout: 30000}, sceneTime(full, 'slideshow'));
+  const cut = await scenes(page);
+  const slideshow = sceneTime(cut, 'slideshow');
+  assert.ok(slideshow / show.kUnitsPerSecond < escAt + 5, `slideshow at ${slideshow / show.kUnitsPerSecond} s`);
+  assert.ok(sceneTime(cut, 'credits') < sceneTime(full, 'credits'));
 
-    // Into the slideshow, then 1 s back: still after the Esc.
-    await page.waitForFunction((t) => Module._demo_shown_instant() > t, {timeout: 30000}, slideshow + 2 * show.kUnitsPerSecond);
-    await page.keyboard.down('Shift');
-    await page.keyboard.press('ArrowLeft');
-    await page.keyboard.up('Shift');
-    await page.waitForFunction((t) => Module._demo_shown_instant() < t, {timeout: 30000}, slideshow + 1.5 * show.kUnitsPerSecond);
-    await show.sleep(500);
-    assert.deepEqual(await scenes(page), cut, 'the Esc is kept');
+  // Into the slideshow, then 1 s back: still after the Esc.
+  await page.waitForFunction((t) => Module._demo_shown_instant() > t, {timeout: 30000}, slideshow + 2 * show.kUnitsPerSecond);
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.up('Shift');
+  await page.waitForFunction((t) => Module._demo_shown_instant() < t, {timeout: 30000}, slideshow + 1.5 * show.kUnitsPerSecond);
+  await show.sleep(500);
+  assert.deepEqual(await scenes(page), cut, 'the Esc is kept');
 
-    // Back to before the Esc: forgotten, the wireframe is whole again.
-    await page.keyboard.press('1');
-    await page.waitForFunction((t) => Module._demo_shown_instant() < t, {timeout: 30000}, escAt * show.kUnitsPerSecond);
-    await page.waitForFunction((full) => JSON.stringify(demo.scenes) === full, {timeout: 30000}, JSON.stringify(full));
-    assert.deepEqual(await scenes(page), full, 'the Esc is forgotten');
-  } finally {
-    await browser.close();
-    site.close();
-  }
-});
+  // Back to before the Esc: forgotten, the wireframe is whole again.
+  await page.keyboard.press('1');
+  await page.waitForFunction((t) => Module._demo_shown_instant() < t, {timeout: 30000}, escAt * show.kUnitsPerSecond);
+  await page.waitForFunction((full) => JSON.stringify(demo.scenes) === full, {timeout: 30000}, JSON.stringify(full));
+  assert.deepEqual(await scenes(page), full, 'the Esc is forgotten');
+}));

@@ -5,7 +5,6 @@
 'use strict';
 const assert = require('node:assert/strict');
 const test = require('node:test');
-const {serve} = require('./lib/static_server');
 const show = require('./lib/show_page');
 
 const kUnits = BigInt(show.kUnitsPerSecond);
@@ -42,87 +41,73 @@ async function assertCapturesDisplays(page, looks) {
   });
 }
 
-test('a click at half the timeline shows the capture\'s display there', async () => {
-  const site = await serve(show.env('DEMO_WEB_SITE'));
-  const browser = await show.launch();
-  try {
-    const page = await openPaused(browser, site);
-    const box = await (await page.$('#timeline')).boundingBox();
-    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-    const length = await page.evaluate(() => demo.length);
-    await page.waitForFunction(() => Module._demo_shown_instant() > demo.length / 4);
-    const target = BigInt(await page.evaluate(() => Module._demo_shown_instant()));
-    // Half the timeline, within the width of one of its pixels.
-    assert.ok(Math.abs(Number(target) - length / 2) <= length / box.width, `${target} of ${length}`);
-    const look = {what: 'half the timeline', target, ...(await pictureAt(page, target))};
-    await assertCapturesDisplays(page, [look]);
-  } finally {
-    await browser.close();
-    site.close();
-  }
-});
+test('a click at half the timeline shows the capture\'s display there', () => show.withSiteAndBrowser(async (site, browser) => {
+  const page = await openPaused(browser, site);
+  const box = await (await page.$('#timeline')).boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  const length = await page.evaluate(() => demo.length);
+  await page.waitForFunction(() => Module._demo_shown_instant() > demo.length / 4);
+  const target = BigInt(await page.evaluate(() => Module._demo_shown_instant()));
+  // Half the timeline, within the width of one of its pixels.
+  assert.ok(Math.abs(Number(target) - length / 2) <= length / box.width, `${target} of ${length}`);
+  const look = {what: 'half the timeline', target, ...(await pictureAt(page, target))};
+  await assertCapturesDisplays(page, [look]);
+}));
 
-test('the viewer\'s keys seek and step to the capture\'s displays, and a pause holds the picture', async () => {
-  const site = await serve(show.env('DEMO_WEB_SITE'));
-  const browser = await show.launch();
-  try {
-    const page = await openPaused(browser, site);
-    const timeline = await page.evaluate(() => ({length: demo.length, scenes: demo.scenes}));
-    const length = BigInt(timeline.length);
-    const lastScene = BigInt(timeline.scenes.at(-1).time);
-    const refreshAfter = (t) => (t / kRefreshPeriod + 1n) * kRefreshPeriod;
-    const refreshBefore = (t) => (t % kRefreshPeriod === 0n ? t / kRefreshPeriod - 1n : t / kRefreshPeriod) * kRefreshPeriod;
-    const clamp = (t) => (t < 0n ? 0n : t > length ? length : t);
-    // Each key and where it goes from where the show is: the titles'
-    // dissolve, the wireframe, the slideshow, the fire, the credits' fire,
-    // the credits text, seeks back and forth, refresh steps, the start.
-    const keys = [
-      ['1', () => (length * 1n) / 10n], ['3', () => (length * 3n) / 10n], ['5', () => (length * 5n) / 10n],
-      ['8', () => (length * 8n) / 10n], ['9', () => (length * 9n) / 10n], ['End', () => refreshAfter(lastScene)],
-      ['ArrowLeft', (now) => clamp(now - 5n * kUnits)], ['Shift+ArrowLeft', (now) => clamp(now - kUnits)],
-      ['ArrowRight', (now) => clamp(now + 5n * kUnits)], ['2', () => (length * 2n) / 10n],
-      ['.', refreshAfter], ['.', refreshAfter], ['.', refreshAfter], ['.', refreshAfter], ['.', refreshAfter],
-      [',', refreshBefore], ['Home', () => 0n],
-    ];
-    const looks = [];
-    let now = BigInt(await page.evaluate(() => Module._demo_shown_instant()));
-    for (const [key, where] of keys) {
-      const target = where(now);
-      const pressed = performance.now();
-      if (key.startsWith('Shift+')) {
-        await page.keyboard.down('Shift');
-        await page.keyboard.press(key.slice(6));
-        await page.keyboard.up('Shift');
-      } else {
-        await page.keyboard.press(key);
-      }
-      looks.push({what: `${key} from ${now}`, target, ...(await pictureAt(page, target)),
-                  latency: performance.now() - pressed});
-      now = target;
+test('the viewer\'s keys seek and step to the capture\'s displays, and a pause holds the picture', () => show.withSiteAndBrowser(async (site, browser) => {
+  const page = await openPaused(browser, site);
+  const timeline = await page.evaluate(() => ({length: demo.length, scenes: demo.scenes}));
+  const length = BigInt(timeline.length);
+  const lastScene = BigInt(timeline.scenes.at(-1).time);
+  const refreshAfter = (t) => (t / kRefreshPeriod + 1n) * kRefreshPeriod;
+  const refreshBefore = (t) => (t % kRefreshPeriod === 0n ? t / kRefreshPeriod - 1n : t / kRefreshPeriod) * kRefreshPeriod;
+  const clamp = (t) => (t < 0n ? 0n : t > length ? length : t);
+  // Each key and where it goes from where the show is: the titles'
+  // dissolve, the wireframe, the slideshow, the fire, the credits' fire,
+  // the credits text, seeks back and forth, refresh steps, the start.
+  const keys = [
+    ['1', () => (length * 1n) / 10n], ['3', () => (length * 3n) / 10n], ['5', () => (length * 5n) / 10n],
+    ['8', () => (length * 8n) / 10n], ['9', () => (length * 9n) / 10n], ['End', () => refreshAfter(lastScene)],
+    ['ArrowLeft', (now) => clamp(now - 5n * kUnits)], ['Shift+ArrowLeft', (now) => clamp(now - kUnits)],
+    ['ArrowRight', (now) => clamp(now + 5n * kUnits)], ['2', () => (length * 2n) / 10n],
+    ['.', refreshAfter], ['.', refreshAfter], ['.', refreshAfter], ['.', refreshAfter], ['.', refreshAfter],
+    [',', refreshBefore], ['Home', () => 0n],
+  ];
+  const looks = [];
+  let now = BigInt(await page.evaluate(() => Module._demo_shown_instant()));
+  for (const [key, where] of keys) {
+    const target = where(now);
+    const pressed = performance.now();
+    if (key.startsWith('Shift+')) {
+      await page.keyboard.down('Shift');
+      await page.keyboard.press(key.slice(6));
+      await page.keyboard.up('Shift');
+    } else {
+      await page.keyboard.press(key);
     }
-    // Reported, not held: from the key to the picture at its target, the
-    // test's polling included (benchmarks measure; tests do not time).
-    console.log(looks.map((look) => `${look.what.split(' ')[0]} ${look.latency.toFixed(0)} ms`).join(', '));
-    // Five steps forward are five refreshes in a row.
-    const steps = looks.filter((look) => look.what.startsWith('.'));
-    assert.equal(steps.length, 5);
-
-    // Paused: the picture stays, nothing is presented, the page idles.
-    const held = await show.canvasPicture(page);
-    const presents = await page.evaluate(() => demo.pictures);
-    const before = await page.metrics();
-    await show.sleep(kPausedMs);
-    const after = await page.metrics();
-    assert.equal((await show.canvasPicture(page)).hash, held.hash, 'the paused picture stays');
-    assert.equal(await page.evaluate(() => demo.pictures), presents, 'nothing is presented while paused');
-    assert.equal(await page.evaluate(() => Module._demo_shown_instant()), 0, 'the show\'s time stands still');
-    const busy = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
-    console.log(`paused: the page's thread busy ${(busy * 100).toFixed(2)} % of the time`);
-    assert.ok(busy < kMostPausedBusyShare, `busy ${busy} while paused`);
-
-    await assertCapturesDisplays(page, looks);
-  } finally {
-    await browser.close();
-    site.close();
+    looks.push({what: `${key} from ${now}`, target, ...(await pictureAt(page, target)),
+                latency: performance.now() - pressed});
+    now = target;
   }
-});
+  // Reported, not held: from the key to the picture at its target, the
+  // test's polling included (benchmarks measure; tests do not time).
+  console.log(looks.map((look) => `${look.what.split(' ')[0]} ${look.latency.toFixed(0)} ms`).join(', '));
+  // Five steps forward are five refreshes in a row.
+  const steps = looks.filter((look) => look.what.startsWith('.'));
+  assert.equal(steps.length, 5);
+
+  // Paused: the picture stays, nothing is presented, the page idles.
+  const held = await show.canvasPicture(page);
+  const presents = await page.evaluate(() => demo.pictures);
+  const before = await page.metrics();
+  await show.sleep(kPausedMs);
+  const after = await page.metrics();
+  assert.equal((await show.canvasPicture(page)).hash, held.hash, 'the paused picture stays');
+  assert.equal(await page.evaluate(() => demo.pictures), presents, 'nothing is presented while paused');
+  assert.equal(await page.evaluate(() => Module._demo_shown_instant()), 0, 'the show\'s time stands still');
+  const busy = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
+  console.log(`paused: the page's thread busy ${(busy * 100).toFixed(2)} % of the time`);
+  assert.ok(busy < kMostPausedBusyShare, `busy ${busy} while paused`);
+
+  await assertCapturesDisplays(page, looks);
+}));

@@ -7,6 +7,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
+const {serve} = require('./static_server');
 
 // The machine's exact time unit: 1 / (1007000 * 596591) s.
 const kUnitsPerSecond = 1007000 * 596591;
@@ -123,6 +124,19 @@ async function launch() {
 
 // Opens the page at `url` and waits until its program has started. The page's
 // console is collected in page.consoleMessages.
+// Serves the page's site and starts a browser for `run(site, browser)`, and
+// closes both however it ends.
+async function withSiteAndBrowser(run) {
+  const site = await serve(env('DEMO_WEB_SITE'));
+  const browser = await launch();
+  try {
+    await run(site, browser);
+  } finally {
+    await browser.close();
+    site.close();
+  }
+}
+
 async function openShow(browser, url, {before} = {}) {
   const page = await browser.newPage();
   await addPictureHash(page);
@@ -322,7 +336,7 @@ async function settle(page) {
 
 module.exports = {
   kWidth, kHeight, kSeed, env, sleep, displayLog, consoleLines, pictureAt, nextChange, launch,
-  openShow, showClock, waitForShowTime, waitForEnd, canvasPicture, settle, instantWithin,
+  withSiteAndBrowser, openShow, showClock, waitForShowTime, waitForEnd, canvasPicture, settle, instantWithin,
   captureShots, presentedHashes, waitForPictureAt, kUnitsPerSecond, keepFirstPicture, firstPicture,
   finalPicture,
 };
