@@ -341,9 +341,16 @@ TEST_F(WindowTimeline, ASeekBackForgetsTheEscAfterItAndASeekPastItKeepsIt) {
   PauseAtTheStart(plain);
   Press(XK_0 + tenths);
   ASSERT_TRUE(Shows(plain.WindowAt(pressed), "the wireframe"));
+  const RgbImage held = client_.Capture(window_->id);
   client_.Key(window_->id, XK_Escape, true);
   Press(XK_space);  // plays on
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // Esc stays down until the show has moved on from the paused picture, so
+  // that the wireframe reads it (the first play after it also works the
+  // timeline out again, which takes a while on a slow machine).
+  const TestClock::time_point give_up = TestClock::now() + kPictureWait;
+  while (SameAboveTheLine(client_.Capture(window_->id), held) && TestClock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   client_.Key(window_->id, XK_Escape, false);
   Press(XK_space);  // paused again, in the fade that follows the cut wireframe
 
