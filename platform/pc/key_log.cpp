@@ -2,31 +2,27 @@
 
 #include <algorithm>
 
-namespace {
-template <typename Events, typename Event>
-void InsertInOrder(Events& events, const Event& event) {
-  // After any event of the same instant, as the machine delivers them.
-  const auto later =
-      std::upper_bound(events.begin(), events.end(), event.time,
-                       [](TimeUnits time, const Event& logged) { return time < logged.time; });
-  events.insert(later, event);
+std::vector<KeyLog::Event>::iterator KeyLog::After(TimeUnits time) {
+  return std::upper_bound(events_.begin(), events_.end(), time,
+                          [](TimeUnits t, const Event& logged) { return t < logged.time; });
 }
-}  // namespace
+
+void KeyLog::Add(const Event& event) {
+  // After any event of the same instant, as the machine delivers them.
+  events_.insert(After(event.time), event);
+  ++version_;
+}
 
 void KeyLog::AddKey(TimeUnits time, uint8_t scan_code) {
-  InsertInOrder(events_, Event{time, false, scan_code});
-  ++version_;
+  Add({time, false, scan_code});
 }
 
 void KeyLog::AddBreak(TimeUnits time) {
-  InsertInOrder(events_, Event{time, true, 0});
-  ++version_;
+  Add({time, true, 0});
 }
 
 void KeyLog::ForgetAfter(TimeUnits time) {
-  const auto later =
-      std::upper_bound(events_.begin(), events_.end(), time,
-                       [](TimeUnits t, const Event& logged) { return t < logged.time; });
+  const auto later = After(time);
   if (later == events_.end()) return;
   events_.erase(later, events_.end());
   ++version_;

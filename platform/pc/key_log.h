@@ -28,6 +28,10 @@ class KeyLog {
     bool is_break;
     uint8_t scan_code;
   };
+  // The first event after `time`.
+  std::vector<Event>::iterator After(TimeUnits time);
+  void Add(const Event& event);
+
   std::vector<Event> events_;  // in time order
   uint64_t version_ = 0;
 };
