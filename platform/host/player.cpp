@@ -16,7 +16,6 @@ constexpr double kMostBehindSeconds = 1;
 constexpr double kLineShownSeconds = 2;
 // While it shows and the show plays, its time is drawn anew this often.
 constexpr double kLineRedrawSeconds = 0.1;
-
 }  // namespace
 
 HostPlayer::HostPlayer(DisplayHandoff& handoff, void (*viewer_line_changed)(),
