@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "platform/pc/command_line.h"
-#include "platform/pc/instant_text.h"
-#include "platform/pc/option_table.h"
+#include "platform/options/command_line.h"
+#include "platform/options/instant_text.h"
+#include "platform/options/option_table.h"
+#include "platform/options/program_version.h"
 #include "platform/pc/picture_search.h"
-#include "platform/pc/program_version.h"
 
 namespace {
 constexpr const char* kProgram = "demo";

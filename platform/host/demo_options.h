@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/host/run.h"
-#include "platform/pc/command_line.h"
+#include "platform/options/command_line.h"
 
 struct DemoOptions {
   HostRunSettings run;  // --seed N, --start T

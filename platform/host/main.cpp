@@ -5,8 +5,8 @@
 
 #include "platform/host/demo_options.h"
 #include "platform/host/run.h"
-#include "platform/pc/instant_text.h"
-#include "platform/pc/show_timeline.h"
+#include "platform/options/instant_text.h"
+#include "platform/player/show_timeline.h"
 #include "sequencer/program_frame.h"
 
 int main(int argc, char** argv) {

@@ -20,7 +20,7 @@
 #include "platform/host/clock.h"
 #include "platform/host/display_handoff.h"
 #include "platform/pc/console_copy.h"
-#include "platform/pc/timeline_player.h"
+#include "platform/player/timeline_player.h"
 
 class HostMachine;
 

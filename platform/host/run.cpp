@@ -16,10 +16,10 @@
 #include "platform/host/terminal_break.h"
 #include "platform/host/window.h"
 #include "platform/host/x11_errors.h"
-#include "platform/pc/time_of_day.h"
 #include "platform/pc/console_copy.h"
+#include "platform/pc/time_of_day.h"
 #include "platform/pc/video_hardware.h"
-#include "platform/pc/viewer_commands.h"
+#include "platform/player/viewer_commands.h"
 
 namespace {
 // How long a closed window waits for the show to reach its next wait before

@@ -5,7 +5,7 @@
 
 #include "platform/host/full_screen.h"
 #include "platform/pc/display_render.h"
-#include "platform/pc/viewer_line_render.h"
+#include "platform/player/viewer_line_render.h"
 
 namespace {
 constexpr int kAssumedRefreshRate = 60;  // Hz, when the display does not say

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc/timeline_player.h"
+#include "platform/player/timeline_player.h"
 #include "platform/web/machine.h"
 
 class WebPlayer {

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc/command_line.h"
-#include "platform/pc/instant_text.h"
-#include "platform/pc/key_scan_codes.h"
+#include "platform/options/command_line.h"
+#include "platform/options/instant_text.h"
 #include "platform/pc/time_of_day.h"
+#include "platform/player/key_scan_codes.h"
 #include "platform/web/page.h"
 #include "platform/web/page_view.h"
 #include "platform/web/player.h"

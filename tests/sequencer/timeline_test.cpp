@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/pc/show_timeline.h"
+#include "platform/player/show_timeline.h"
 #include "platform/program_exit.h"
 #include "platform/virtual/machine.h"
 #include "platform/virtual/show_settings.h"
@@ -40,9 +40,8 @@ TEST(Timeline, TheScriptMarksItsScenesWhereTheyBeginAsTheRunPlaysThem) {
   VirtualMachine machine;
   ASSERT_EQ(machine.Run(RunProgram), 0);
   const ShowTimeline timeline = WorkOutTimeline(RunProgram, kDefaultTimeOfDay, KeyLog());
-  EXPECT_EQ(Names(timeline), (std::vector<std::string>{"banner", "titles", "wireframe",
-                                                         "slideshow", "prompt", "fire", "credits",
-                                                         "credits"}));
+  EXPECT_EQ(Names(timeline), (std::vector<std::string>{"banner", "titles", "wireframe", "slideshow",
+                                                       "prompt", "fire", "credits", "credits"}));
   ASSERT_EQ(timeline.scenes.size(), 8u);
   EXPECT_EQ(timeline.length, machine.Now());
   EXPECT_EQ(timeline.scenes, machine.SceneMarks());
@@ -130,8 +129,9 @@ TEST(Replay, ARunInAProcessThatPlayedBeforeIsTheRunOfANewProcess) {
   // The same show in a process of its own: display-log's raw displays.
   ScratchDirectory scratch;
   const std::string log = scratch.File("log"), dump = scratch.File("dump");
-  const std::string command = "cd '" + BuildDirectory().string() + "' && tools/display-log --log '" +
-                              log + "' --dump '" + dump + "' --every 1 >/dev/null";
+  const std::string command = "cd '" + BuildDirectory().string() +
+                              "' && tools/display-log --log '" + log + "' --dump '" + dump +
+                              "' --every 1 >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string dumped = ReadWholeFile(dump);
   ASSERT_EQ(dumped.size(), displays.size() * kDumpedDisplayBytes);

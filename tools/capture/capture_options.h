@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc/command_line.h"
-#include "platform/pc/instant_text.h"
+#include "platform/options/command_line.h"
+#include "platform/options/instant_text.h"
 #include "platform/pc/machine_timing.h"
 #include "platform/virtual/show_settings.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/pc/program_version.h"
+#include "platform/options/program_version.h"
 #include "sequencer/program_frame.h"
 #include "tools/capture/child_processes.h"
 #include "tools/capture/interruption.h"

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/pc/command_line.h"
+#include "platform/options/command_line.h"
 #include "platform/pc/display_render.h"
 #include "tools/capture/png_writer.h"
 

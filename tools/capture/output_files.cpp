@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/pc/command_line.h"
+#include "platform/options/command_line.h"
 #include "tools/capture/file_replacement.h"
 #include "tools/capture/interruption.h"
 #include "tools/capture/temporary_names.h"

@@ -1,6 +1,6 @@
 #include "tools/capture/show_rehearsal.h"
 
-#include "platform/pc/command_line.h"
+#include "platform/options/command_line.h"
 #include "sequencer/program_frame.h"
 #include "tools/capture/display_shots.h"
 #include "tools/capture/video_timeline.h"

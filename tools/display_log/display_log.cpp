@@ -24,9 +24,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc/command_line.h"
+#include "platform/options/command_line.h"
+#include "platform/options/instant_text.h"
 #include "platform/pc/display_render.h"
-#include "platform/pc/instant_text.h"
 #include "platform/virtual/show_settings.h"
 #include "sequencer/program_frame.h"
 #include "tools/display_log/picture_hash.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/pc/command_line.h"
+#include "platform/options/command_line.h"
 #include "tools/man_page/help_to_man.h"
 
 namespace {

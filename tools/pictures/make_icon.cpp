@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/pc/command_line.h"
+#include "platform/options/command_line.h"
 #include "tools/capture/png_writer.h"
 #include "tools/pictures/icon.h"
 #include "tools/pictures/pictures.h"

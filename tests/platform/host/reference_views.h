@@ -10,7 +10,7 @@
 #include "platform/pc/display_render.h"
 #include "platform/pc/display_state.h"
 #include "platform/pc/machine_timing.h"
-#include "platform/pc/show_timeline.h"
+#include "platform/player/show_timeline.h"
 #include "platform/virtual/machine.h"
 
 // One picture the display shows, from the first instant the virtual machine

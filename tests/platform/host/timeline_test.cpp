@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/pc/show_timeline.h"
 #include "platform/pc/video_hardware.h"
-#include "platform/pc/viewer_commands.h"
-#include "platform/pc/viewer_line_render.h"
+#include "platform/player/show_timeline.h"
+#include "platform/player/viewer_commands.h"
+#include "platform/player/viewer_line_render.h"
 #include "platform/virtual/machine.h"
 #include "platform/virtual/show_settings.h"
 #include "reference_views.h"

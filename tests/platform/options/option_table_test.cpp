@@ -1,6 +1,6 @@
 // A table of options gives the --help text's layout and the command line's
 // reading.
-#include "platform/pc/option_table.h"
+#include "platform/options/option_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "platform/pc/viewer_commands.h"
+#include "platform/player/viewer_commands.h"
 
 #include <algorithm>
 
-#include "platform/pc/instant_text.h"
+#include "platform/options/instant_text.h"
 
 namespace {
 constexpr int kLongSeekSeconds = 5;

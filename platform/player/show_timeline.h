@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/key_log.h"
 #include "platform/pc/stepped_machine.h"
+#include "platform/player/key_log.h"
 
 struct ShowTimeline {
   std::vector<SceneMark> scenes;  // in order; the first at 0

@@ -17,11 +17,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/pc/key_log.h"
-#include "platform/pc/show_timeline.h"
 #include "platform/pc/stepped_machine.h"
-#include "platform/pc/viewer_clock.h"
-#include "platform/pc/viewer_commands.h"
+#include "platform/player/key_log.h"
+#include "platform/player/show_timeline.h"
+#include "platform/player/viewer_clock.h"
+#include "platform/player/viewer_commands.h"
 
 class TimelinePlayer {
  public:

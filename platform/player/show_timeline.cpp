@@ -1,4 +1,4 @@
-#include "platform/pc/show_timeline.h"
+#include "platform/player/show_timeline.h"
 
 namespace {
 // A core that shows and says nothing: what the show draws and writes stays in

@@ -1,4 +1,4 @@
-#include "platform/pc/key_scan_codes.h"
+#include "platform/player/key_scan_codes.h"
 
 #include <array>
 

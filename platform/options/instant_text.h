@@ -8,7 +8,6 @@
 
 #include "platform/pc/machine_timing.h"
 
-
 struct Instant {
   bool at_end = false;  // "end": which instant that is, the program says
   TimeUnits time = 0;   // otherwise: this long after the program's start

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/pc/machine_timing.h"
-#include "platform/pc/show_timeline.h"
+#include "platform/player/show_timeline.h"
 
 struct ViewerCommand {
   enum Kind {

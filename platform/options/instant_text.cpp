@@ -1,8 +1,8 @@
-#include "platform/pc/instant_text.h"
+#include "platform/options/instant_text.h"
 
 #include <cstdio>
 
-#include "platform/pc/command_line.h"
+#include "platform/options/command_line.h"
 
 namespace {
 constexpr int64_t kSecondsPerMinute = 60;

@@ -1,6 +1,6 @@
 // Instants as every program's command line writes them, and as a viewer's
 // display shows them.
-#include "platform/pc/instant_text.h"
+#include "platform/options/instant_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/pc/key_log.h"
+#include "platform/player/key_log.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/pc/timeline_player.h"
+#include "platform/player/timeline_player.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The PC scan codes of the host's keys, by USB HID usage and by the web
 // page's KeyboardEvent.code: one table, so both names of a key must agree.
-#include "platform/pc/key_scan_codes.h"
+#include "platform/player/key_scan_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/pc/viewer_line_render.h"
+#include "platform/player/viewer_line_render.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The grammar of numbers with a fraction that every option shares.
-#include "platform/pc/command_line.h"
+#include "platform/options/command_line.h"
 
 #include <gtest/gtest.h>
 

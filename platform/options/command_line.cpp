@@ -1,4 +1,4 @@
-#include "platform/pc/command_line.h"
+#include "platform/options/command_line.h"
 
 #include <algorithm>
 #include <charconv>

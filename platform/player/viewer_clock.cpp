@@ -1,4 +1,4 @@
-#include "platform/pc/viewer_clock.h"
+#include "platform/player/viewer_clock.h"
 
 #include <algorithm>
 #include <cmath>

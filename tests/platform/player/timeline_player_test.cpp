@@ -4,7 +4,7 @@
 // viewer's own pause.
 #include <gtest/gtest.h>
 
-#include "platform/pc/timeline_player.h"
+#include "platform/player/timeline_player.h"
 #include "platform/virtual/machine.h"
 
 namespace {

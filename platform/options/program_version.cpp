@@ -1,4 +1,4 @@
-#include "platform/pc/program_version.h"
+#include "platform/options/program_version.h"
 
 // The build defines DEMO_VERSION for this file alone, so a new version
 // rebuilds one file.

@@ -1,9 +1,9 @@
-#include "platform/pc/option_table.h"
+#include "platform/options/option_table.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "platform/pc/command_line.h"
+#include "platform/options/command_line.h"
 
 namespace {
 // The layout of the --help text: 80 columns, each row's text from column 24,

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/pc/instant_text.h"
-#include "platform/pc/key_log.h"
-#include "platform/pc/viewer_clock.h"
-#include "platform/pc/viewer_commands.h"
+#include "platform/options/instant_text.h"
+#include "platform/player/key_log.h"
+#include "platform/player/viewer_clock.h"
+#include "platform/player/viewer_commands.h"
 #include "platform/timer.h"
 #include "platform/virtual/machine.h"
 
@@ -44,7 +44,7 @@ TEST(ViewerClock, SpeedGoesByHalvingAndDoublingFromAnEighthToEightTimes) {
     int kept;
     double speed;
   };
-  const Case cases[] = {{0, 0, 1},      {1, 1, 2},     {3, 3, 8},    {4, 3, 8},
+  const Case cases[] = {{0, 0, 1},     {1, 1, 2},       {3, 3, 8},      {4, 3, 8},
                         {-1, -1, 0.5}, {-3, -3, 0.125}, {-9, -3, 0.125}};
   for (const Case& c : cases) {
     ViewerClock clock;
@@ -63,16 +63,22 @@ TEST(ViewerCommands, TheViewersKeysAreMpvsAndOnlyThose) {
     int amount;
   };
   const Case keys[] = {
-      {" ", false, ViewerCommand::kPlayPause, 0},   {"k", false, ViewerCommand::kPlayPause, 0},
-      {"K", true, ViewerCommand::kPlayPause, 0},    {"ArrowLeft", false, ViewerCommand::kSeekBy, -5},
+      {" ", false, ViewerCommand::kPlayPause, 0},
+      {"k", false, ViewerCommand::kPlayPause, 0},
+      {"K", true, ViewerCommand::kPlayPause, 0},
+      {"ArrowLeft", false, ViewerCommand::kSeekBy, -5},
       {"ArrowRight", false, ViewerCommand::kSeekBy, 5},
       {"ArrowLeft", true, ViewerCommand::kSeekBy, -1},
       {"ArrowRight", true, ViewerCommand::kSeekBy, 1},
       {",", false, ViewerCommand::kStepRefresh, -1},
-      {".", false, ViewerCommand::kStepRefresh, 1}, {"Home", false, ViewerCommand::kToStart, 0},
-      {"0", false, ViewerCommand::kToStart, 0},     {"1", false, ViewerCommand::kToTenth, 1},
-      {"9", false, ViewerCommand::kToTenth, 9},     {"End", false, ViewerCommand::kToEnd, 0},
-      {"[", false, ViewerCommand::kSpeedStep, -1},  {"]", false, ViewerCommand::kSpeedStep, 1},
+      {".", false, ViewerCommand::kStepRefresh, 1},
+      {"Home", false, ViewerCommand::kToStart, 0},
+      {"0", false, ViewerCommand::kToStart, 0},
+      {"1", false, ViewerCommand::kToTenth, 1},
+      {"9", false, ViewerCommand::kToTenth, 9},
+      {"End", false, ViewerCommand::kToEnd, 0},
+      {"[", false, ViewerCommand::kSpeedStep, -1},
+      {"]", false, ViewerCommand::kSpeedStep, 1},
       {"Backspace", false, ViewerCommand::kNormalSpeed, 0},
   };
   for (const Case& c : keys) {
@@ -106,8 +112,8 @@ TEST(ViewerCommands, EachSeekGoesWhereItsKeySaysWithinTheShow) {
   const Case cases[] = {
       {{ViewerCommand::kSeekBy, -5}, 60 * kSecond, 55 * kSecond},
       {{ViewerCommand::kSeekBy, 1}, 60 * kSecond, 61 * kSecond},
-      {{ViewerCommand::kSeekBy, -5}, 3 * kSecond, 0},                    // not before the start
-      {{ViewerCommand::kSeekBy, 5}, 168 * kSecond, 170 * kSecond},       // nor past the end
+      {{ViewerCommand::kSeekBy, -5}, 3 * kSecond, 0},               // not before the start
+      {{ViewerCommand::kSeekBy, 5}, 168 * kSecond, 170 * kSecond},  // nor past the end
       {{ViewerCommand::kStepRefresh, 1}, on_refresh, RefreshInstant(701)},
       {{ViewerCommand::kStepRefresh, -1}, on_refresh, RefreshInstant(699)},
       {{ViewerCommand::kStepRefresh, 1}, between, RefreshInstant(701)},
