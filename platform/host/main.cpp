@@ -1,26 +1,29 @@
 // The show's program: it plays in a window, in real time, and ends with the
 // show's exit code.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 
 #include "platform/host/demo_options.h"
 #include "platform/host/run.h"
 #include "platform/options/instant_text.h"
+#include "platform/pc/time_of_day.h"
 #include "platform/player/show_timeline.h"
 #include "sequencer/program_frame.h"
 
 int main(int argc, char** argv) {
   const ParsedDemoOptions parsed = ParseDemoOptions({argv + 1, argv + argc});
   if (const std::optional<int> code = AnswerWithoutPlaying(parsed)) return *code;
-  const HostRunSettings& settings = parsed.options.run;
-  if (settings.start) {
-    // A silent play of the show, a fraction of a second, says how long it is.
-    const TimeUnits end = WorkOutTimeline(RunProgram, kDefaultTimeOfDay, KeyLog()).length;
-    if (*settings.start > end) {
-      std::fprintf(stderr, "demo: --start: the show ends at %s, before %s (see --help)\n",
-                   InstantText(end).c_str(), InstantText(*settings.start).c_str());
-      return kUsageExitCode;
-    }
+  HostRunSettings settings = parsed.options.run;
+  // The run's seed, and a silent play of its show (a fraction of a second):
+  // how long it is, where its scenes are, for --start and the viewer's keys.
+  settings.seed = settings.seed.value_or(TimeOfDayAt(std::chrono::system_clock::now()));
+  settings.timeline = WorkOutTimeline(RunProgram, *settings.seed, KeyLog());
+  if (settings.start && *settings.start > settings.timeline->length) {
+    std::fprintf(stderr, "demo: --start: the show ends at %s, before %s (see --help)\n",
+                 InstantText(settings.timeline->length).c_str(),
+                 InstantText(*settings.start).c_str());
+    return kUsageExitCode;
   }
 #if defined(SIGPIPE)
   // A closed standard output (`demo | head`) stops the console's copy there,

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "platform/host/clock.h"
-#include "platform/host/display_handoff.h"
 #include "platform/pc/display_state.h"
+#include "platform/player/display_handoff.h"
 
 // What the window's events have told the loop since it last looked.
 struct WindowEvents {
@@ -34,12 +34,17 @@ class PresentWindow {
   // Shows `state`, drawn anew when `changed`, with the viewer's line over
   // the bottom of the picture unless it is "".
   virtual void Present(const DisplayState& state, bool changed, std::string_view viewer_line) = 0;
-  // The viewer's line at `now` ("" while hidden), and when it next changes
-  // by itself (nothing when it stays as it is).
-  virtual std::string ViewerLine(HostClock::time_point) { return ""; }
-  virtual std::optional<HostClock::time_point> ViewerLineChangesAt(HostClock::time_point) {
+  // The viewer's line at `now` over the handoff's copy `serial` ("" while
+  // hidden), and when it next changes by itself (nothing when it stays as
+  // it is).
+  virtual std::string ViewerLine(HostClock::time_point, uint64_t) { return ""; }
+  virtual std::optional<HostClock::time_point> ViewerLineChangesAt(HostClock::time_point,
+                                                                   uint64_t) {
     return std::nullopt;
   }
+  // The handoff's copy `serial` has just been presented (0: the display the
+  // window opened with).
+  virtual void Presented(uint64_t) {}
   // One refresh of the display the window is on.
   virtual HostClock::duration RefreshPeriod() const = 0;
 };

@@ -10,13 +10,18 @@
 #include <optional>
 
 #include "platform/pc/machine_timing.h"
+#include "platform/player/show_timeline.h"
 
 // How the window plays the show: the seed (the time of day when not given)
-// and where the show is first shown (its start when not given).
+// and where the show is first shown (its start when not given). The
+// timeline, when given, is the show's with no key pressed and that seed,
+// worked out already; otherwise the player works it out when a viewer's key
+// first needs it.
 struct HostRunSettings {
   std::optional<uint32_t> seed;
   std::optional<TimeUnits> start;
   bool start_at_closing_picture = false;  // "--start end"
+  std::optional<ShowTimeline> timeline;
 };
 
 // Plays `program` in a window titled "demo" and returns the process's exit

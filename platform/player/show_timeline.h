@@ -5,9 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/options/instant_text.h"
 #include "platform/pc/stepped_machine.h"
 #include "platform/player/key_log.h"
 
@@ -19,9 +21,36 @@ struct ShowTimeline {
   // Where the last scene begins: the show's closing picture, on view from
   // just after this instant.
   TimeUnits LastSceneStart() const;
+  // The first refresh that shows the closing picture: the display at the
+  // last scene's very instant is still the one before it.
+  TimeUnits ClosingPicture() const;
+  bool operator==(const ShowTimeline&) const = default;
 };
 
 // Plays `program` silently and unpaced, seeded with `time_of_day` and with the
 // input of `log`, and returns what it marked and how long it lasted.
 ShowTimeline WorkOutTimeline(const std::function<void()>& program, uint32_t time_of_day,
                              const KeyLog& log);
+
+// Where a run asked to start at `instant` (`demo --start`, the page's ?t=)
+// is first shown: the instant itself, or the closing picture for "end";
+// nothing when the instant lies past the show's end.
+std::optional<TimeUnits> StartInstant(const Instant& instant, const ShowTimeline& timeline);
+
+// The timelines a play has worked out, by the key log they were worked out
+// with: a seek back that forgets the keys after its target often comes back
+// to a log seen before (no key at all, most often), whose timeline is then
+// known without another dry run. The last few are kept.
+class KnownTimelines {
+ public:
+  // The timeline of `log`, if known.
+  const ShowTimeline* Find(const KeyLog& log) const;
+  void Remember(const KeyLog& log, const ShowTimeline& timeline);
+
+ private:
+  struct Known {
+    KeyLog log;
+    ShowTimeline timeline;
+  };
+  std::vector<Known> known_;  // the most recent last
+};

@@ -11,7 +11,7 @@
 #include <random>
 #include <thread>
 
-#include "platform/host/display_handoff.h"
+#include "platform/player/display_handoff.h"
 #include "platform/timer.h"
 
 namespace {
@@ -30,7 +30,7 @@ void WaitAMinuteAtATime() {
 bool Shows(HostPlayer& player, bool paused) {
   const auto give_up = std::chrono::steady_clock::now() + kPatience;
   while (std::chrono::steady_clock::now() < give_up) {
-    const std::string line = player.ViewerLine(HostClock::now());
+    const std::string line = player.ViewerLine(HostClock::now(), 0);
     if (!line.empty() && (line[0] == '\xBA') == paused) return true;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
@@ -39,7 +39,7 @@ bool Shows(HostPlayer& player, bool paused) {
 
 TEST(HostPlayer, EveryBurstOfCommandsFromAnotherThreadIsTakenAtOnce) {
   DisplayHandoff handoff(&NoWindow);
-  HostPlayer player(handoff, &NoWindow, {1234, std::nullopt, false});
+  HostPlayer player(handoff, &NoWindow, {1234});
   std::thread show([&] { EXPECT_EQ(player.Play(WaitAMinuteAtATime), kWindowClosedExitCode); });
 
   std::mt19937 random(20261225);

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host/display_handoff.h"
 #include "platform/host/present_loop.h"
+#include "platform/player/display_handoff.h"
 
 namespace {
 constexpr auto kRefresh = std::chrono::milliseconds(10);

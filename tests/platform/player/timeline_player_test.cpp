@@ -1,139 +1,508 @@
-// The player's own rules that neither the window nor the page shows on its
-// own: a drag's seeks collapse to the newest, a held clock (a hidden page)
-// stands still and goes on from where it stood, and a hold never undoes the
-// viewer's own pause.
+// The timeline player as the window and the page play it: a table of viewer's
+// keys and events at instants of a paced machine of the test's own (a clock
+// that moves only when the player sleeps, a presenter that takes the newest
+// display at each of its frames, replays that cost a little time), playing a
+// short show of the test's own. Each row is played in the window's style and
+// in the page's, and says what the presenter shows, what the viewer's line
+// says and what the terminal was given.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/player/player_core.h"
 #include "platform/player/timeline_player.h"
-#include "platform/virtual/machine.h"
+#include "platform/scene_marks.h"
+#include "platform/timer.h"
+#include "platform/video.h"
 
 namespace {
-constexpr TimeUnits kSecond = kUnitsPerSecond;
 constexpr uint32_t kSeed = 1234;
+constexpr int kRowOverCode = 99;  // the Stop that ends each row
+// The presenter's frames: 60 a second, as a display's.
+constexpr double kFrameSeconds = 1.0 / 60;
+// What a wait of a run played unpaced costs the pacing clock: a replay of
+// the whole show (about 100 waits) takes 20 ms.
+constexpr double kUnpacedWaitSeconds = 0.0002;
 
-ShowTimeline ATimeline() {
-  ShowTimeline timeline;
-  timeline.scenes = {{"banner", 0}, {"credits", 100 * kSecond}};
-  timeline.length = 120 * kSecond;
-  return timeline;
+// --- The show: 10 s, its instants exact -----------------------------------------
+//   0 s    banner: "Hello", at 0.5 s "World" (text mode)
+//   1 s    pictures: a frame every 100 ms, until Esc (read at each frame) or 7 s
+//   7 s    credits: a frame every 100 ms for 2 s
+//   9 s    "Thanks" (text mode), and the end 1 s later
+// Each frame holds the instant it was drawn at and its scene.
+constexpr uint16_t kFrameMs = 100;
+constexpr int kPictureFrames = 60;
+constexpr int kCreditFrames = 20;
+constexpr uint8_t kPicturesScene = 1, kCreditsScene = 2;
+
+int runs_started = 0;  // runs of the player's own
+int dry_runs = 0;      // the silent runs that work out a timeline
+uint32_t elapsed_ms = 0;
+
+void Wait(uint16_t ms) {
+  DelayMs(ms);
+  elapsed_ms += ms;
 }
 
-// A player whose run waits from 0 to 60 s, paced from the pacing clock's 0.
-struct Waiting {
-  TimelinePlayer player{{kSeed, std::nullopt, false}};
-  VirtualMachine core;
-  static constexpr TimeUnits kUntil = 60 * kSecond;
+void DrawFrame(uint8_t scene) {
+  uint8_t* memory = AdapterVideoMemory();
+  std::memcpy(memory, &elapsed_ms, sizeof elapsed_ms);
+  memory[sizeof elapsed_ms] = scene;
+}
 
-  Waiting() {
-    player.TimelineWorkedOut(ATimeline(), player.Log().Version());
-    player.StartRun(core, 0);
-    EXPECT_TRUE(player.Paced(core, kUntil, 0));
+void TheShow() {
+  ++(dynamic_cast<PlayerCore*>(&ActiveMachine()) != nullptr ? runs_started : dry_runs);
+  elapsed_ms = 0;
+  PrepareConsole();
+  MarkScene("banner");
+  ConsoleWriteLine("Hello");
+  Wait(500);
+  ConsoleWriteLine("World");
+  Wait(500);
+  MarkScene("pictures");
+  AdapterSetMode(kModeGraphics);
+  for (int frame = 0; frame < kPictureFrames && ReadScanCode() != kScanEscPress; ++frame) {
+    DrawFrame(kPicturesScene);
+    Wait(kFrameMs);
   }
+  MarkScene("credits");
+  for (int frame = 0; frame < kCreditFrames; ++frame) {
+    DrawFrame(kCreditsScene);
+    Wait(kFrameMs);
+  }
+  AdapterSetMode(kModeText);
+  ConsoleWriteLine("Thanks");
+  Wait(1000);
+}
+
+// What a display shows, in words: "Hello|World" (the text screen's lines),
+// "pictures 3.4" (the frame drawn at 3.4 s).
+std::string Described(const DisplayState& display) {
+  if (display.mode == kModeGraphics) {
+    uint32_t ms;
+    std::memcpy(&ms, display.video_memory, sizeof ms);
+    const uint8_t scene = display.video_memory[sizeof ms];
+    char text[32];
+    std::snprintf(text, sizeof text, "%s %u.%u", scene == kCreditsScene ? "credits" : "pictures",
+                  ms / 1000, ms % 1000 / 100);
+    return text;
+  }
+  std::string lines;
+  for (const auto& row : display.text.chars) {
+    std::string line(reinterpret_cast<const char*>(row), kTextColumns);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (line.empty()) continue;
+    if (!lines.empty()) lines += '|';
+    lines += line;
+  }
+  return lines;
+}
+
+// --- The table ---------------------------------------------------------------------
+
+// What the viewer sees at a moment of a row: what is not given is not looked at.
+struct Look {
+  Look() = default;
+  Look(std::string display, std::optional<std::string> line, std::optional<double> instant,
+       std::optional<int> runs = std::nullopt, std::optional<int> dry_runs = std::nullopt)
+      : display(std::move(display)),
+        line(std::move(line)),
+        instant(instant),
+        runs(runs),
+        dry_runs(dry_runs) {}
+  std::string display;              // the presented display, Described
+  std::optional<std::string> line;  // the viewer's line
+  std::optional<double> instant;    // the instant on view, in seconds, to a microsecond
+  std::optional<int> runs;          // runs the player has started by then
+  std::optional<int> dry_runs;
 };
 
-TEST(TimelinePlayer, SeeksToInstantsInARowCollapseToTheNewest) {
-  Waiting waiting;
-  TimelinePlayer& player = waiting.player;
-  // Past the wait, then within it: taken one by one, the first would end the
-  // wait for a replay forward; collapsed, only the second is taken.
-  player.Command(ViewerCommand{ViewerCommand::kSeekTo, 0, 70 * kSecond});
-  player.Command(ViewerCommand{ViewerCommand::kSeekTo, 0, 20 * kSecond});
-  player.TakeCommands(waiting.core, Waiting::kUntil, 1);
-  EXPECT_FALSE(player.SeekingForward());
-  EXPECT_FALSE(player.HasCommands());
-  EXPECT_EQ(player.CurrentInstant(1), 20 * kSecond);
-
-  // Another command between two seeks keeps both.
-  player.Command(ViewerCommand{ViewerCommand::kSeekTo, 0, 30 * kSecond});
-  player.Command(ViewerCommand{ViewerCommand::kPlayPause});
-  player.Command(ViewerCommand{ViewerCommand::kSeekTo, 0, 70 * kSecond});
-  player.TakeCommands(waiting.core, Waiting::kUntil, 2);
-  EXPECT_TRUE(player.Clock().Paused());
-  EXPECT_TRUE(player.SeekingForward());
-  EXPECT_EQ(player.ShownInstant(3), 70 * kSecond);
+// One thing that happens at a moment of the pacing clock.
+struct Step {
+  enum What { kKey, kScanCode, kBreak, kHide, kPresenter, kSuspend, kLook, kIdle } what;
+  double at = 0;
+  std::string key = {};  // kKey: the key's name, "Shift+" before it with Shift
+  int value = 0;         // kScanCode: the code; kHide, kPresenter: on or off
+  double seconds = 0;    // kSuspend: how long the machine was away
+  Look look = {};
+};
+Step Press(double at, std::string key) {
+  return {.what = Step::kKey, .at = at, .key = std::move(key)};
+}
+Step ScanCode(double at, uint8_t code) {
+  return {.what = Step::kScanCode, .at = at, .value = code};
+}
+Step Break(double at) {
+  return {.what = Step::kBreak, .at = at};
+}
+Step Hidden(double at, bool hidden) {
+  return {.what = Step::kHide, .at = at, .value = hidden};
+}
+Step PresenterRuns(double at, bool runs) {
+  return {.what = Step::kPresenter, .at = at, .value = runs};
+}
+Step Suspended(double at, double seconds) {
+  return {.what = Step::kSuspend, .at = at, .seconds = seconds};
+}
+Step LookAt(double at, Look look) {
+  return {.what = Step::kLook, .at = at, .look = std::move(look)};
+}
+// Nothing happens: the row goes on until then.
+Step Until(double at) {
+  return {.what = Step::kIdle, .at = at};
 }
 
-TEST(TimelinePlayer, AHeldClockStandsStillAndGoesOnFromWhereItStood) {
-  Waiting waiting;
-  TimelinePlayer& player = waiting.player;
-  EXPECT_EQ(player.CurrentInstant(5), 5 * kSecond);
-  player.Hold(true, 5);
-  EXPECT_TRUE(player.Clock().Paused());
-  EXPECT_EQ(player.CurrentInstant(35), 5 * kSecond);  // 30 s hidden
-  EXPECT_FALSE(player.WaitOver(Waiting::kUntil, 1000, 0.1));
-  player.Hold(false, 35);
-  EXPECT_FALSE(player.Clock().Paused());
-  EXPECT_EQ(player.CurrentInstant(36), 6 * kSecond);
-  EXPECT_DOUBLE_EQ(player.WhenDue(Waiting::kUntil), 35 + 55);
-}
+// How a row ends, per style.
+struct Ending {
+  std::optional<int> exit_code = {};    // Play's code (kRowOverCode: the row ended it)
+  std::optional<double> ended_at = {};  // where the show ended and the player stays
+};
 
-TEST(TimelinePlayer, AHoldLeavesTheViewersPauseAsItIs) {
-  Waiting waiting;
-  TimelinePlayer& player = waiting.player;
-  player.Command(ViewerCommand{ViewerCommand::kPlayPause});
-  player.TakeCommands(waiting.core, Waiting::kUntil, 5);
-  ASSERT_TRUE(player.Clock().Paused());
-  player.Hold(true, 6);
-  player.Hold(false, 7);
-  EXPECT_TRUE(player.Clock().Paused()) << "shown again, the viewer's pause stays";
-  EXPECT_EQ(player.CurrentInstant(8), 5 * kSecond);
+struct Row {
+  const char* what = "";
+  std::vector<Step> steps = {};
+  TimeUnits start = 0;
+  bool start_at_end = false;
+  bool timeline_given = true;
+  std::string terminal = {};  // what the terminal was given, when checked
+  Ending window = {};
+  Ending page = {};
+  bool page_only = false;
+  double unpaced_wait_seconds = 0;  // what a wait of a replay costs the pacing clock
+  // Looks that differ in the page's style, by their place among the row's looks.
+  std::vector<std::pair<size_t, Look>> page_looks = {};
+};
 
-  // Played by the viewer while held: the hold's end leaves it playing.
-  player.Command(ViewerCommand{ViewerCommand::kPlayPause});
-  player.TakeCommands(waiting.core, Waiting::kUntil, 10);
-  player.Hold(true, 11);
-  player.Command(ViewerCommand{ViewerCommand::kPlayPause});
-  player.TakeCommands(waiting.core, Waiting::kUntil, 12);
-  player.Hold(false, 13);
-  EXPECT_FALSE(player.Clock().Paused());
-  EXPECT_EQ(player.CurrentInstant(14), 8 * kSecond);  // played from 6 s at 12
-}
-}  // namespace
-
-namespace {
-// The Replay that taking `command` throws, 33 s into a wait from 30 s to
-// 60 s, after a key has made the timeline stale.
-TimeUnits ReplayOfAStaleTimeline(const ViewerCommand& command, TimelinePlayer& player) {
-  VirtualMachine core;
-  player.TimelineWorkedOut(ATimeline(), player.Log().Version());
-  player.StartRun(core, 0);
-  core.DelayMs(30000);
-  EXPECT_TRUE(player.Paced(core, 60 * kSecond, 30));
-  player.KeyEvent(0x2A, 31);  // Shift
-  player.DeliverInput(core);
-  EXPECT_TRUE(player.TimelineStale());
-  player.Command(command);
-  try {
-    player.TakeCommands(core, 60 * kSecond, 33);
-  } catch (const TimelinePlayer::Replay& replay) {
-    return replay.target;
+// The paced machine of the test. Its clock moves when the player sleeps, to
+// the sleep's end or to the row's next step, whichever comes first, and as
+// a run played unpaced passes its waits. Its presenter takes the newest copy
+// each time the player sleeps (unless stalled), as a window's present loop
+// does, and says so.
+class FakePacedMachine final : public PlayerMachine {
+ public:
+  FakePacedMachine(const Row& row) : steps_(row.steps), unpaced_wait_(row.unpaced_wait_seconds) {
+    std::stable_sort(steps_.begin(), steps_.end(),
+                     [](const Step& a, const Step& b) { return a.at < b.at; });
   }
-  ADD_FAILURE() << "no replay";
-  return -1;
-}
-}  // namespace
+  void Attach(TimelinePlayer& player) { player_ = &player; }
+  DisplayHandoff& Handoff() { return handoff_; }
+  const std::string& Terminal() const { return terminal_; }
+  std::optional<double> EndedAt() const { return ended_at_; }
+  const std::vector<Look>& Seen() const { return seen_; }
 
-TEST(TimelinePlayer, WithAStaleTimelineASeekBackReplaysOnceToItsTarget) {
-  struct Case {
-    ViewerCommand command;
-    TimeUnits replay;   // the run that follows is shown from here
-    bool command_kept;  // and the command is taken after it
-  };
-  const Case cases[] = {
-      // Back: the target is the same by any timeline.
-      {{ViewerCommand::kSeekBy, -5}, 28 * kSecond, false},
-      {{ViewerCommand::kSeekTo, 0, 10 * kSecond}, 10 * kSecond, false},
-      {{ViewerCommand::kToStart}, 0, false},
-      // Forward, or by the show's length: the timeline first, from here.
-      {{ViewerCommand::kSeekBy, 5}, 33 * kSecond, true},
-      {{ViewerCommand::kToTenth, 1}, 33 * kSecond, true},
-      {{ViewerCommand::kPlayPause}, 33 * kSecond, true},
-  };
-  for (const Case& c : cases) {
-    TimelinePlayer player({kSeed, std::nullopt, false});
-    EXPECT_EQ(ReplayOfAStaleTimeline(c.command, player), c.replay) << c.command.kind;
-    EXPECT_EQ(player.HasCommands(), c.command_kept) << c.command.kind;
-    player.Replaying({c.replay});
-    EXPECT_TRUE(player.TimelineWanted()) << "worked out before the next run";
+  double Now() override { return now_; }
+  void Sleep(std::unique_lock<std::mutex>& lock, double deadline) override {
+    lock.unlock();
+    woken_ = false;
+    Present();
+    while (!woken_) {
+      const double next = NextStepAt();
+      if (next > deadline) {
+        now_ = std::max(now_, deadline);
+        break;
+      }
+      now_ = std::max(now_, next);
+      RunNextStep();
+    }
+    lock.lock();
+  }
+  void Wake() override { woken_ = true; }
+  void LetEventsIn() override {
+    now_ += unpaced_wait_;
+    while (NextStepAt() <= now_)
+      RunNextStep();
+  }
+  void ViewChanged() override {}
+  void ShowEnded(int, TimeUnits end) override { ended_at_ = UnitsToSeconds(end); }
+  void EchoConsole(std::string_view cp437) override { terminal_ += cp437; }
+  void ErrorLine(std::string_view) override {}
+  void WarningLine(std::string_view) override {}
+  bool TakeBreak() override { return std::exchange(break_made_, false); }
+
+ private:
+  // The row ends this long after its last step.
+  static constexpr double kRowEndsAfter = 0.001;
+
+  double NextStepAt() const {
+    if (next_step_ < steps_.size()) return steps_[next_step_].at;
+    return stopped_ ? std::numeric_limits<double>::infinity()
+                    : (steps_.empty() ? 0 : steps_.back().at) + kRowEndsAfter;
+  }
+  void RunNextStep() {
+    if (next_step_ < steps_.size()) {
+      Take(steps_[next_step_++]);
+    } else if (!stopped_) {
+      stopped_ = true;
+      player_->Stop(kRowOverCode);
+    }
+  }
+  void Present() {
+    if (!presenter_runs_) return;
+    handoff_.TakeNewer(*shown_, &shown_serial_);
+    player_->Presented(shown_serial_);
+  }
+  void Take(const Step& step) {
+    switch (step.what) {
+      case Step::kKey: {
+        const bool shift = step.key.rfind("Shift+", 0) == 0;
+        const std::optional<ViewerCommand> command =
+            ViewerCommandOfKey(shift ? step.key.substr(6) : step.key, {.shift = shift});
+        ASSERT_TRUE(command) << step.key;
+        player_->Command(*command);
+        break;
+      }
+      case Step::kScanCode:
+        player_->KeyEvent(static_cast<uint8_t>(step.value));
+        break;
+      case Step::kBreak:
+        break_made_ = true;
+        break;
+      case Step::kHide:
+        player_->Hide(step.value != 0);
+        break;
+      case Step::kPresenter:
+        presenter_runs_ = step.value != 0;
+        Present();
+        break;
+      case Step::kSuspend:
+        now_ += step.seconds;
+        break;
+      case Step::kLook: {
+        const PlayerView view = player_->View(shown_serial_);
+        seen_.push_back(
+            {Described(*shown_), view.line, UnitsToSeconds(view.instant), runs_started, dry_runs});
+        break;
+      }
+      case Step::kIdle:
+        break;
+    }
+  }
+
+  std::vector<Step> steps_;
+  const double unpaced_wait_;
+  size_t next_step_ = 0;
+  bool stopped_ = false;
+  TimelinePlayer* player_ = nullptr;
+  DisplayHandoff handoff_{[] {}};
+  std::unique_ptr<DisplayState> shown_ = std::make_unique<DisplayState>();
+  uint64_t shown_serial_ = 0;
+  double now_ = 0;
+  bool woken_ = false;
+  bool presenter_runs_ = true;
+  bool break_made_ = false;
+  std::string terminal_;
+  std::optional<double> ended_at_;
+  std::vector<Look> seen_;
+};
+
+void CheckLook(const Look& seen, const Look& expected, const std::string& where) {
+  EXPECT_EQ(seen.display, expected.display) << where;
+  if (expected.line) {
+    EXPECT_EQ(seen.line, *expected.line) << where;
+  }
+  if (expected.instant) {
+    EXPECT_NEAR(*seen.instant, *expected.instant, 1e-6) << where;
+  }
+  if (expected.runs) {
+    EXPECT_EQ(seen.runs, *expected.runs) << where;
+  }
+  if (expected.dry_runs) {
+    EXPECT_EQ(seen.dry_runs, *expected.dry_runs) << where;
   }
 }
+
+void PlayRow(const Row& row, const PlayingStyle& style, const char* style_name) {
+  SCOPED_TRACE(std::string(row.what) + ", " + style_name);
+  const bool page = style.stays_after_the_end;
+  FakePacedMachine machine(row);
+  std::optional<ShowTimeline> timeline;
+  if (row.timeline_given) timeline = WorkOutTimeline(TheShow, kSeed, KeyLog());
+  runs_started = dry_runs = 0;
+  TimelinePlayer player(machine, machine.Handoff(),
+                        {kSeed, timeline, row.start, row.start_at_end, style, ""});
+  machine.Attach(player);
+  const int code = player.Play(TheShow);
+
+  std::vector<Look> expected;
+  for (const Step& step : row.steps) {
+    if (step.what == Step::kLook) expected.push_back(step.look);
+  }
+  if (page) {
+    for (const auto& [index, look] : row.page_looks)
+      expected.at(index) = look;
+  }
+  ASSERT_EQ(machine.Seen().size(), expected.size()) << "the looks taken before the program ended";
+  for (size_t i = 0; i < expected.size(); ++i)
+    CheckLook(machine.Seen()[i], expected[i], "look " + std::to_string(i));
+  if (!row.terminal.empty()) {
+    EXPECT_EQ(machine.Terminal(), row.terminal);
+  }
+  const Ending& ending = page ? row.page : row.window;
+  EXPECT_EQ(code, ending.exit_code.value_or(kRowOverCode));
+  if (ending.ended_at) {
+    ASSERT_TRUE(machine.EndedAt());
+    EXPECT_NEAR(*machine.EndedAt(), *ending.ended_at, 1e-6);
+  } else if (machine.EndedAt()) {
+    ADD_FAILURE() << "the show ended at " << *machine.EndedAt();
+  }
+}
+
+// The viewer's line, paused (double bar) or playing (triangle).
+std::string Paused(const std::string& rest) {
+  return "\xBA " + rest;
+}
+std::string Playing(const std::string& rest) {
+  return "\x10 " + rest;
+}
+// The display's refresh `refresh` after `seconds`, in seconds.
+double RefreshAfter(double seconds, int refreshes = 1) {
+  return UnitsToSeconds(RefreshInstant(SecondsToUnits(seconds) / kRefreshPeriod + refreshes));
+}
+
+const std::vector<Row>& Rows() {
+  // The closing picture: the first refresh of the credits, at 7 s.
+  static const double kClosing = RefreshAfter(7);
+  static const std::vector<Row> rows = {
+      {.what = "Left from a paused instant replays to 5 s before it",
+       .steps = {Press(6.05, " "), Press(6.5, "ArrowLeft"),
+                 LookAt(7, {"pictures 1.0", Paused("0:01.0 / 0:10.0  pictures"), 1.05, 2, 0})}},
+      {.what = "Shift+Left five times at once is one seek 5 s back: one replay",
+       .steps = {Press(6.05, " "), Press(6.5, "Shift+ArrowLeft"), Press(6.5, "Shift+ArrowLeft"),
+                 Press(6.5, "Shift+ArrowLeft"), Press(6.5, "Shift+ArrowLeft"),
+                 Press(6.5, "Shift+ArrowLeft"),
+                 LookAt(7, {"pictures 1.0", Paused("0:01.0 / 0:10.0  pictures"), 1.05, 2, 0})}},
+      {.what = "seeks each way that wait together go by their net target",
+       .steps = {Press(2.05, " "), Press(2.5, "ArrowRight"), Press(2.5, "ArrowLeft"),
+                 Press(2.5, "ArrowRight"), Press(2.5, "Shift+ArrowLeft"),
+                 LookAt(3, {"pictures 6.0", Paused("0:06.0 / 0:10.0  pictures"), 6.05, 1, 0})}},
+      {.what = "each seek goes from where the one before it went, within the show",
+       .steps = {Press(8.05, " "), Press(8.5, "ArrowRight"), Press(8.5, "ArrowLeft"),
+                 LookAt(9, {"pictures 4.9", Paused("0:05.0 / 0:10.0  pictures"), 5, 2, 0})}},
+      {.what = "a seek forward plays on to its target without a replay",
+       .steps = {Press(2.05, " "), Press(2.5, "ArrowRight"),
+                 LookAt(3, {"credits 7.0", Paused("0:07.0 / 0:10.0  credits"), 7.05, 1, 0})}},
+      {.what = "steps go refresh by refresh, within the wait on view, past it, and back before it",
+       .steps = {Press(3.05, " "), Press(3.2, "."),
+                 LookAt(3.3, {"pictures 3.0", Paused("0:03.0 / 0:10.0  pictures"),
+                              RefreshAfter(3.05), 1}),
+                 Press(3.4, "."), Press(3.4, "."), Press(3.4, "."), Press(3.4, "."),
+                 Press(3.4, "."), Press(3.4, "."), Press(3.4, "."),
+                 LookAt(3.5, {"pictures 3.1", Paused("0:03.1 / 0:10.0  pictures"),
+                              RefreshAfter(3.05, 8), 1}),
+                 Press(3.6, ","), Press(3.6, ","), Press(3.6, ","), Press(3.6, ","),
+                 LookAt(3.7, {"pictures 3.0", Paused("0:03.0 / 0:10.0  pictures"),
+                              RefreshAfter(3.05, 4), 2})}},
+      {.what = "Home, a tenth, End",
+       .steps = {Press(5.05, " "), Press(5.2, "Home"),
+                 LookAt(5.3, {"Hello", Paused("0:00.0 / 0:10.0  banner"), 0, 2}), Press(5.4, "5"),
+                 LookAt(5.5, {"pictures 4.9", Paused("0:05.0 / 0:10.0  pictures"), 5, 2}),
+                 Press(5.6, "End"),
+                 LookAt(5.7, {"credits 7.0", Paused("0:07.0 / 0:10.0  credits"), kClosing, 2})}},
+      {.what = "] doubles the speed, Backspace makes it 1x again, [ halves it",
+       .steps = {Press(1.05, "]"),
+                 LookAt(2.05, {"pictures 3.0", Playing("0:03.0 / 0:10.0  pictures  2x"), 3.05}),
+                 Press(2.05, "Backspace"),
+                 LookAt(3.05, {"pictures 4.0", Playing("0:04.0 / 0:10.0  pictures"), 4.05, 1}),
+                 Press(3.05, "["), Press(3.05, "["),
+                 LookAt(5.05,
+                        {"pictures 4.5", Playing("0:04.5 / 0:10.0  pictures  1/4x"), 4.55, 1})}},
+      {.what = "--start, then a seek back from there",
+       .steps = {LookAt(0.2, {"pictures 5.2", Playing("0:05.2 / 0:10.0  pictures"), 5.25, 1}),
+                 Press(0.5, "ArrowLeft"),
+                 LookAt(0.6, {"Hello|World", Playing("0:00.6 / 0:10.0  banner"), 0.65, 2})},
+       .start = SecondsToUnits(5.05)},
+      {.what = "--start end shows the closing picture first",
+       .steps = {LookAt(0.25, {"credits 7.2", std::nullopt, kClosing + 0.25, 1})},
+       .start_at_end = true},
+      {.what = "End right after an Esc goes to the closing picture of the show the Esc cut",
+       .steps = {ScanCode(2.05, kScanEscPress), Press(2.25, "End"),
+                 LookAt(2.3, {"credits 2.1", Playing("0:02.1 / 0:05.1  credits"),
+                              RefreshAfter(2.1) + 0.05})}},
+      {.what = "after an Esc, a seek back before it forgets it: the show is whole again",
+       .steps = {ScanCode(2.05, kScanEscPress), Press(3.05, " "),
+                 LookAt(3.1, {"credits 3.0", Paused("0:03.0 / 0:05.1  credits"), 3.05}),
+                 Press(3.2, "Home"), LookAt(3.3, {"Hello", Paused("0:00.0 / 0:10.0  banner"), 0}),
+                 Press(3.4, "3"),
+                 LookAt(3.5, {"pictures 2.9", Paused("0:03.0 / 0:10.0  pictures"), 3})}},
+      {.what = "a seek back with no timeline yet shows its line like any other",
+       .steps = {Press(3.05, "ArrowLeft"), Press(3.05, "ArrowLeft"), Press(3.05, "Home"),
+                 LookAt(3.2, {"Hello", Playing("0:00.1 / 0:10.0  banner"), 0.15, 2, 1})},
+       .timeline_given = false},
+      {.what = "a replay under way goes on to a newer target ahead of it, or starts again for "
+               "one behind",
+       .steps = {Press(8.05, " "), Press(8.5, "ArrowLeft"), Press(8.5035, "ArrowRight"),
+                 LookAt(8.6, {"credits 8.0", Paused("0:08.0 / 0:10.0  credits"), 8.05, 2}),
+                 Press(8.7, "ArrowLeft"), Press(8.7035, "Home"),
+                 LookAt(8.8, {"Hello", Paused("0:00.0 / 0:10.0  banner"), 0, 4})},
+       .unpaced_wait_seconds = 0.0002},
+      {.what = "the line's time changes with its picture, however late the presenter",
+       .steps = {PresenterRuns(5.4, false), Press(5.55, "Shift+ArrowLeft"),
+                 LookAt(5.7, {"pictures 5.3", Playing("0:05.3 / 0:10.0  pictures"), 5.3}),
+                 PresenterRuns(6.0, true),
+                 LookAt(6.3, {"pictures 4.8", Playing("0:04.8 / 0:10.0  pictures"), 4.85})}},
+      {.what = "a hidden page stands still, also when a seek's picture comes meanwhile",
+       .steps = {PresenterRuns(5.4, false), Press(5.55, "Shift+ArrowLeft"), Hidden(5.6, true),
+                 PresenterRuns(6.0, true),
+                 LookAt(6.5, {"pictures 4.5", Playing("0:04.5 / 0:10.0  pictures"), 4.55}),
+                 Hidden(7.0, false),
+                 LookAt(7.5, {"pictures 5.0", Playing("0:05.0 / 0:10.0  pictures"), 5.05})}},
+      {.what = "a show far behind its clock goes on from a little behind",
+       .steps = {Suspended(2.05, 5), LookAt(7.1, {"pictures 3.1", std::nullopt, 3.15}),
+                 LookAt(7.3, {"pictures 3.3", std::nullopt, 3.35})},
+       .page_looks = {{0, {"pictures 2.2", std::nullopt, 2.25}},
+                      {1, {"pictures 2.4", std::nullopt, 2.45}}}},
+      {.what = "the terminal is given each line once, however often the show is replayed past it",
+       .steps = {Press(8, "Home"),
+                 LookAt(9.25, {"pictures 1.2", Playing("0:01.2 / 0:10.0  pictures"), 1.25}),
+                 Until(18.5)},
+       .terminal = "Hello\r\nWorld\r\nThanks\r\n",
+       .window = {0},
+       .page = {std::nullopt, 10}},
+      {.what = "after a seek back, a break's ^C reaches the terminal in its place",
+       .steps = {Press(0.7, "Home"), Break(0.75), Until(1.5)},
+       .terminal = "Hello\r\nWorld\r\n^C\r\n",
+       .window = {255},
+       .page = {std::nullopt, 0.5}},
+      {.what = "a break made during a replay waits for the show to be on view",
+       .steps = {Press(9.55, "ArrowLeft"), Break(9.5501),
+                 // After 37 waits of a replay, 0.2 ms each.
+                 LookAt(9.6,
+                        {"pictures 4.5", Playing("0:04.5 / 0:10.0  pictures"), 4.6 - 37 * 0.0002}),
+                 Until(14.5)},
+       .terminal = "Hello\r\nWorld\r\nThanks\r\n^C\r\n",
+       .window = {255},
+       .page = {std::nullopt, 9},
+       .unpaced_wait_seconds = 0.0002},
+      {.what = "at the end the page stays, and a seek back plays the show again",
+       .steps = {LookAt(10.5, {"Thanks", Playing("0:10.0 / 0:10.0  credits"), 10}),
+                 Press(10.6, "ArrowLeft"),
+                 LookAt(10.75, {"pictures 5.1", Playing("0:05.1 / 0:10.0  pictures"), 5.15})},
+       .terminal = "Hello\r\nWorld\r\nThanks\r\n",
+       .page = {std::nullopt, 10},
+       .page_only = true},
+  };
+  return rows;
+}
+
+class TimelinePlayerTable : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TimelinePlayerTable, EachRowShowsWhatTheViewerAskedFor) {
+  const bool page = GetParam();
+  for (const Row& row : Rows()) {
+    if (row.page_only && !page) continue;
+    PlayRow(row, page ? kPageStyle : kWindowStyle, page ? "the page" : "the window");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, TimelinePlayerTable, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Page" : "Window"; });
+}  // namespace
