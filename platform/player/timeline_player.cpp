@@ -222,7 +222,7 @@ void TimelinePlayer::PacedWait(PlayerCore& core, TimeUnits until,
   for (;;) {
     if (stop_code_) EndRun();
     now = machine_.Now();
-    DeliverInput(core);
+    DeliverInput(core, now);
     if (!commands_.empty()) {
       TakeCommandsInWait(core, until, now, lock);
       if (seek_target_) return;  // past this wait
@@ -313,12 +313,13 @@ std::optional<TimeUnits> TimelinePlayer::TargetByAnyTimeline(TimeUnits from,
   return target;
 }
 
-void TimelinePlayer::DeliverInput(PlayerCore& core) {
+void TimelinePlayer::DeliverInput(PlayerCore& core, double now) {
   // The clock has not moved past the core's Now() yet: a key is delivered at
-  // the instant it came, or just after the last one the core has passed, so
-  // that a replay delivers it between the same two steps of the show.
+  // the instant it came (one that came during a seek, where the seek landed),
+  // or just after the last one the core has passed, so that a replay
+  // delivers it between the same two steps of the show.
   for (const PendingKey& key : pending_keys_) {
-    const TimeUnits at = std::max(key.due, core.Now() + 1);
+    const TimeUnits at = std::max(key.due.value_or(CurrentInstant(now)), core.Now() + 1);
     core.ScheduleKey(at, key.scan_code);
     log_.AddKey(at, key.scan_code);
   }
@@ -391,7 +392,9 @@ bool TimelinePlayer::TakeViewersBreak(TimeUnits instant) {
 void TimelinePlayer::KeyEvent(uint8_t scan_code) {
   {
     std::lock_guard lock(mutex_);
-    const TimeUnits due = seek_target_ ? *seek_target_ : CurrentInstant(machine_.Now());
+    // During a seek the key is for the instant the seek lands on.
+    std::optional<TimeUnits> due;
+    if (!seek_target_) due = CurrentInstant(machine_.Now());
     pending_keys_.push_back({due, scan_code});
   }
   machine_.Wake();

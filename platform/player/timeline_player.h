@@ -128,7 +128,7 @@ class TimelinePlayer {
 
   // --- The viewer's side: any thread, while Play runs ---------------------------
   // A key event for the show's scan-code port. It reaches the show at the
-  // instant the viewer is at, or at a seek's target while one is under way.
+  // instant the viewer is at, or where the seek under way lands.
   void KeyEvent(uint8_t scan_code);
   // A viewer's command, taken with the others that are waiting.
   void Command(const ViewerCommand& command);
@@ -150,7 +150,8 @@ class TimelinePlayer {
   // Thrown out of a run's wait by EndRun, caught by Play.
   struct RunEnds {};
   struct PendingKey {
-    TimeUnits due;  // the show's instant when the key came
+    // The show's instant when the key came; none when it came during a seek.
+    std::optional<TimeUnits> due;
     uint8_t scan_code;
   };
   struct Offered {
@@ -191,7 +192,7 @@ class TimelinePlayer {
   void WorkOutTimeline(void (*program)(), std::unique_lock<std::mutex>& lock);
   void AdoptTimeline(ShowTimeline timeline, std::unique_lock<std::mutex>& lock);
   bool TimelineFresh() const { return timeline_ && timeline_log_ == log_; }
-  void DeliverInput(PlayerCore& core);
+  void DeliverInput(PlayerCore& core, double now);
   // The viewer's clock stands still while any of its reasons holds.
   void UpdateClock(double now);
   // The show's instant now: the viewer's clock, within the wait in progress.

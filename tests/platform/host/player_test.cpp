@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/player/display_handoff.h"
+#include "platform/player/show_timeline.h"
 #include "platform/timer.h"
 
 namespace {
@@ -35,6 +36,36 @@ bool Shows(HostPlayer& player, bool paused) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   return false;
+}
+
+// The viewer's line shows after a viewer's key; while the show plays it goes
+// 2 s after, its time drawn anew meanwhile; while paused it stays.
+TEST(HostPlayer, TheLineStaysWhilePausedAndGoesTwoSecondsAfterAKeyWhilePlaying) {
+  DisplayHandoff handoff(&NoWindow);
+  HostPlayer player(handoff, &NoWindow,
+                    {1234, WorkOutTimeline(WaitAMinuteAtATime, 1234, KeyLog())});
+  std::thread show([&] { player.Play(WaitAMinuteAtATime); });
+  const auto seconds = [](double s) {
+    return std::chrono::duration_cast<HostClock::duration>(std::chrono::duration<double>(s));
+  };
+  EXPECT_EQ(player.ViewerLine(HostClock::now(), 0), "") << "before any key";
+
+  player.Command({ViewerCommand::kPlayPause});
+  ASSERT_TRUE(Shows(player, true));
+  HostClock::time_point now = HostClock::now();
+  EXPECT_NE(player.ViewerLine(now + seconds(60), 0), "") << "paused, it stays";
+  EXPECT_FALSE(player.ViewerLineChangesAt(now, 0)) << "paused, nothing changes by itself";
+
+  player.Command({ViewerCommand::kPlayPause});
+  ASSERT_TRUE(Shows(player, false));
+  now = HostClock::now();
+  EXPECT_NE(player.ViewerLine(now + seconds(1.5), 0), "");
+  EXPECT_EQ(player.ViewerLine(now + seconds(2.5), 0), "") << "playing, it goes";
+  const std::optional<HostClock::time_point> redrawn = player.ViewerLineChangesAt(now, 0);
+  ASSERT_TRUE(redrawn);
+  EXPECT_LE(*redrawn - now, seconds(0.1)) << "its time is drawn anew";
+  player.Stop();
+  show.join();
 }
 
 TEST(HostPlayer, EveryBurstOfCommandsFromAnotherThreadIsTakenAtOnce) {
