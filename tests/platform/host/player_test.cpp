@@ -1,8 +1,8 @@
 // The window's player, in this test's own process: the hand-over of the
 // viewer's commands from the window's thread to the show's, hammered at
-// random moments. The show here waits a minute at a time, so a command that
-// did not wake the show's thread would wait that long, and one lost while it
-// is paused would wait for ever.
+// random moments, and the life of the viewer's line. The show here waits a
+// minute at a time, so a command that did not wake the show's thread would
+// wait that long, and one lost while it is paused would wait for ever.
 #include "platform/host/player.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +27,29 @@ void WaitAMinuteAtATime() {
     DelayMs(kLongWaitMs);
 }
 
+// The player playing `program` on a thread of its own, for the test's
+// length: it is stopped and its thread joined however the test ends.
+class PlayingShow {
+ public:
+  PlayingShow(HostPlayer& player, void (*program)()) : player_(player) {
+    thread_ = std::thread([this, program] { code_ = player_.Play(program); });
+  }
+  ~PlayingShow() { StopAndJoin(); }
+  // The code Play returned.
+  int StopAndJoin() {
+    if (thread_.joinable()) {
+      player_.Stop();
+      thread_.join();
+    }
+    return code_;
+  }
+
+ private:
+  HostPlayer& player_;
+  int code_ = 0;
+  std::thread thread_;
+};
+
 // True once the viewer's line says the show is paused (or playing).
 bool Shows(HostPlayer& player, bool paused) {
   const auto give_up = std::chrono::steady_clock::now() + kPatience;
@@ -44,7 +67,7 @@ TEST(HostPlayer, TheLineStaysWhilePausedAndGoesTwoSecondsAfterAKeyWhilePlaying) 
   DisplayHandoff handoff(&NoWindow);
   HostPlayer player(handoff, &NoWindow,
                     {1234, WorkOutTimeline(WaitAMinuteAtATime, 1234, KeyLog())});
-  std::thread show([&] { player.Play(WaitAMinuteAtATime); });
+  PlayingShow show(player, WaitAMinuteAtATime);
   const auto seconds = [](double s) {
     return std::chrono::duration_cast<HostClock::duration>(std::chrono::duration<double>(s));
   };
@@ -64,14 +87,12 @@ TEST(HostPlayer, TheLineStaysWhilePausedAndGoesTwoSecondsAfterAKeyWhilePlaying) 
   const std::optional<HostClock::time_point> redrawn = player.ViewerLineChangesAt(now, 0);
   ASSERT_TRUE(redrawn);
   EXPECT_LE(*redrawn - now, seconds(0.1)) << "its time is drawn anew";
-  player.Stop();
-  show.join();
 }
 
 TEST(HostPlayer, EveryBurstOfCommandsFromAnotherThreadIsTakenAtOnce) {
   DisplayHandoff handoff(&NoWindow);
   HostPlayer player(handoff, &NoWindow, {1234});
-  std::thread show([&] { EXPECT_EQ(player.Play(WaitAMinuteAtATime), kWindowClosedExitCode); });
+  PlayingShow show(player, WaitAMinuteAtATime);
 
   std::mt19937 random(20261225);
   std::uniform_int_distribution<int> burst_size(1, 5), pause_us(0, 300), seek(-3, 3);
@@ -88,7 +109,6 @@ TEST(HostPlayer, EveryBurstOfCommandsFromAnotherThreadIsTakenAtOnce) {
     }
     ASSERT_TRUE(Shows(player, paused)) << "burst " << burst << ": the show never took it";
   }
-  player.Stop();
-  show.join();
+  EXPECT_EQ(show.StopAndJoin(), kWindowClosedExitCode);
 }
 }  // namespace

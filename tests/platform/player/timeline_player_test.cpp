@@ -23,10 +23,12 @@
 #include "platform/scene_marks.h"
 #include "platform/timer.h"
 #include "platform/video.h"
+#include "platform/warning.h"
 
 namespace {
 constexpr uint32_t kSeed = 1234;
 constexpr int kRowOverCode = 99;  // the Stop that ends each row
+constexpr int kStoppedCode = 98;  // a Stop of a row's own
 // The presenter's frames: 60 a second, as a display's.
 constexpr double kFrameSeconds = 1.0 / 60;
 // What a wait of a run played unpaced costs the pacing clock: a replay of
@@ -69,6 +71,7 @@ void TheShow() {
   ConsoleWriteLine("World");
   Wait(500);
   MarkScene("pictures");
+  Warn("a warning of the pictures");
   AdapterSetMode(kModeGraphics);
   for (int frame = 0; frame < kPictureFrames && ReadScanCode() != kScanEscPress; ++frame) {
     DrawFrame(kPicturesScene);
@@ -113,22 +116,36 @@ std::string Described(const DisplayState& display) {
 struct Look {
   Look() = default;
   Look(std::string display, std::optional<std::string> line, std::optional<double> instant,
-       std::optional<int> runs = std::nullopt, std::optional<int> dry_runs = std::nullopt)
+       std::optional<int> runs = std::nullopt, std::optional<int> dry_runs = std::nullopt,
+       std::optional<bool> ended = std::nullopt)
       : display(std::move(display)),
         line(std::move(line)),
         instant(instant),
         runs(runs),
-        dry_runs(dry_runs) {}
+        dry_runs(dry_runs),
+        ended(ended) {}
   std::string display;              // the presented display, Described
   std::optional<std::string> line;  // the viewer's line
   std::optional<double> instant;    // the instant on view, in seconds, to a microsecond
   std::optional<int> runs;          // runs the player has started by then
   std::optional<int> dry_runs;
+  std::optional<bool> ended;  // the player says the show has ended and it stays
 };
 
 // One thing that happens at a moment of the pacing clock.
 struct Step {
-  enum What { kKey, kScanCode, kBreak, kHide, kPresenter, kSuspend, kLook, kIdle } what;
+  enum What {
+    kKey,
+    kScanCode,
+    kBreak,
+    kHide,
+    kPresenter,
+    kPresenterLags,
+    kSuspend,
+    kStop,
+    kLook,
+    kIdle
+  } what;
   double at = 0;
   std::string key = {};  // kKey: the key's name, "Shift+" before it with Shift
   int value = 0;         // kScanCode: the code; kHide, kPresenter: on or off
@@ -149,6 +166,15 @@ Step Hidden(double at, bool hidden) {
 }
 Step PresenterRuns(double at, bool runs) {
   return {.what = Step::kPresenter, .at = at, .value = runs};
+}
+// The presenter says it presented the copy it took the time before: a
+// window that takes a copy and presents it a refresh later.
+Step PresenterLags(double at, bool lags) {
+  return {.what = Step::kPresenterLags, .at = at, .value = lags};
+}
+// The window is closed.
+Step Stopped(double at) {
+  return {.what = Step::kStop, .at = at};
 }
 Step Suspended(double at, double seconds) {
   return {.what = Step::kSuspend, .at = at, .seconds = seconds};
@@ -180,6 +206,8 @@ struct Row {
   double unpaced_wait_seconds = 0;  // what a wait of a replay costs the pacing clock
   // Looks that differ in the page's style, by their place among the row's looks.
   std::vector<std::pair<size_t, Look>> page_looks = {};
+  std::optional<int> warnings = {};    // warning lines shown, when checked
+  std::optional<double> ends_by = {};  // the pacing clock when the program has ended, at most
 };
 
 // The paced machine of the test. Its clock moves when the player sleeps, to
@@ -198,6 +226,7 @@ class FakePacedMachine final : public PlayerMachine {
   const std::string& Terminal() const { return terminal_; }
   std::optional<double> EndedAt() const { return ended_at_; }
   const std::vector<Look>& Seen() const { return seen_; }
+  int Warnings() const { return warnings_; }
 
   double Now() override { return now_; }
   void Sleep(std::unique_lock<std::mutex>& lock, double deadline) override {
@@ -225,7 +254,7 @@ class FakePacedMachine final : public PlayerMachine {
   void ShowEnded(int, TimeUnits end) override { ended_at_ = UnitsToSeconds(end); }
   void EchoConsole(std::string_view cp437) override { terminal_ += cp437; }
   void ErrorLine(std::string_view) override {}
-  void WarningLine(std::string_view) override {}
+  void WarningLine(std::string_view) override { ++warnings_; }
   bool TakeBreak() override { return std::exchange(break_made_, false); }
 
  private:
@@ -247,8 +276,9 @@ class FakePacedMachine final : public PlayerMachine {
   }
   void Present() {
     if (!presenter_runs_) return;
+    const uint64_t taken_before = shown_serial_;
     handoff_.TakeNewer(*shown_, &shown_serial_);
-    player_->Presented(shown_serial_);
+    player_->Presented(presenter_lags_ ? taken_before : shown_serial_);
   }
   void Take(const Step& step) {
     switch (step.what) {
@@ -273,13 +303,20 @@ class FakePacedMachine final : public PlayerMachine {
         presenter_runs_ = step.value != 0;
         Present();
         break;
+      case Step::kPresenterLags:
+        presenter_lags_ = step.value != 0;
+        Present();
+        break;
       case Step::kSuspend:
         now_ += step.seconds;
         break;
+      case Step::kStop:
+        player_->Stop(kStoppedCode);
+        break;
       case Step::kLook: {
         const PlayerView view = player_->View(shown_serial_);
-        seen_.push_back(
-            {Described(*shown_), view.line, UnitsToSeconds(view.instant), runs_started, dry_runs});
+        seen_.push_back({Described(*shown_), view.line, UnitsToSeconds(view.instant), runs_started,
+                         dry_runs, view.ended});
         break;
       }
       case Step::kIdle:
@@ -298,6 +335,8 @@ class FakePacedMachine final : public PlayerMachine {
   double now_ = 0;
   bool woken_ = false;
   bool presenter_runs_ = true;
+  bool presenter_lags_ = false;
+  int warnings_ = 0;
   bool break_made_ = false;
   std::string terminal_;
   std::optional<double> ended_at_;
@@ -317,6 +356,9 @@ void CheckLook(const Look& seen, const Look& expected, const std::string& where)
   }
   if (expected.dry_runs) {
     EXPECT_EQ(seen.dry_runs, *expected.dry_runs) << where;
+  }
+  if (expected.ended) {
+    EXPECT_EQ(seen.ended, *expected.ended) << where;
   }
 }
 
@@ -345,6 +387,12 @@ void PlayRow(const Row& row, const PlayingStyle& style, const char* style_name) 
     CheckLook(machine.Seen()[i], expected[i], "look " + std::to_string(i));
   if (!row.terminal.empty()) {
     EXPECT_EQ(machine.Terminal(), row.terminal);
+  }
+  if (row.warnings) {
+    EXPECT_EQ(machine.Warnings(), *row.warnings);
+  }
+  if (row.ends_by) {
+    EXPECT_LE(machine.Now(), *row.ends_by + 1e-9);
   }
   const Ending& ending = page ? row.page : row.window;
   EXPECT_EQ(code, ending.exit_code.value_or(kRowOverCode));
@@ -461,6 +509,22 @@ const std::vector<Row>& Rows() {
                  Press(8.7, "ArrowLeft"), Press(8.7035, "Home"),
                  LookAt(8.8, {"Hello", Paused("0:00.0 / 0:10.0  banner"), 0, 4})},
        .unpaced_wait_seconds = 0.0002},
+      {.what = "a seek's target is held until the presenter shows its own picture, not an "
+               "older one",
+       .steps = {PresenterLags(5.4, true), Press(5.55, "Shift+ArrowLeft"),
+                 LookAt(5.7, {"pictures 4.5", Playing("0:04.5 / 0:10.0  pictures"), 4.55}),
+                 PresenterLags(5.8, false),
+                 LookAt(6.0, {"pictures 4.7", Playing("0:04.7 / 0:10.0  pictures"), 4.75})}},
+      {.what = "the window closed during a seek ends the program before the seek lands",
+       .steps = {Press(0.2, "End"), Stopped(0.2001)},
+       .window = {kStoppedCode},
+       .page = {kStoppedCode},
+       .unpaced_wait_seconds = 0.0002,
+       .ends_by = 0.2002},
+      {.what = "a warning is shown once, however often the show is replayed past it",
+       .steps = {Press(3, "ArrowLeft"), Press(3.5, "ArrowRight"), Press(4, "ArrowLeft"),
+                 LookAt(4.05, {"pictures 1.0", std::nullopt, 1.05})},
+       .warnings = 1},
       {.what = "the line's time changes with its picture, however late the presenter",
        .steps = {PresenterRuns(5.4, false), Press(5.55, "Shift+ArrowLeft"),
                  LookAt(5.7, {"pictures 5.3", Playing("0:05.3 / 0:10.0  pictures"), 5.3}),
@@ -500,11 +564,21 @@ const std::vector<Row>& Rows() {
        .page = {std::nullopt, 9},
        .unpaced_wait_seconds = 0.0002},
       {.what = "at the end the page stays, and a seek back plays the show again",
-       .steps = {LookAt(10.5, {"Thanks", Playing("0:10.0 / 0:10.0  credits"), 10}),
+       .steps = {LookAt(10.5, {"Thanks", Playing("0:10.0 / 0:10.0  credits"), 10, 1, 0, true}),
+                 Press(10.55, "ArrowRight"),
+                 LookAt(10.58, {"Thanks", Playing("0:10.0 / 0:10.0  credits"), 10, 1, 0, true}),
                  Press(10.6, "ArrowLeft"),
-                 LookAt(10.75, {"pictures 5.1", Playing("0:05.1 / 0:10.0  pictures"), 5.15})},
+                 LookAt(10.75,
+                        {"pictures 5.1", Playing("0:05.1 / 0:10.0  pictures"), 5.15, 2, 0, false})},
        .terminal = "Hello\r\nWorld\r\nThanks\r\n",
        .page = {std::nullopt, 10},
+       .page_only = true},
+      {.what = "at the end of a show an Esc cut, a seek back before the Esc plays it whole",
+       .steps = {ScanCode(2.05, kScanEscPress),
+                 LookAt(5.2, {"Thanks", Playing("0:05.1 / 0:05.1  credits"), 5.1}),
+                 Press(5.3, "Home"),
+                 LookAt(8.35, {"pictures 3.0", Playing("0:03.0 / 0:10.0  pictures"), 3.05})},
+       .page = {std::nullopt, 5.1},
        .page_only = true},
   };
   return rows;
