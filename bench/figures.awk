@@ -121,6 +121,12 @@ END {
       "within", 100)
   row("Window's seek, 5 s back from the credits", "BM_SeekToTheEndAndBack/back_from_the_end/manual_time",
       "the window's goal", "", "within", 100)
+  row("Held Left, 30 a second: a key's longest wait", "BM_HeldKey/left/iterations:1/manual_time",
+      "one seek back, to its picture", "BM_OneSeekBack/iterations:1/manual_time", "at_most", 1)
+  row("Held Shift+Left, 30 a second: longest wait", "BM_HeldKey/shift_left/iterations:1/manual_time",
+      "one seek back, to its picture", "BM_OneSeekBack/iterations:1/manual_time", "at_most", 1)
+  row("100 seeks back in 2 s: idle after the last", "BM_SeeksBackInABurst/iterations:1/manual_time",
+      "one seek back, to its picture", "BM_OneSeekBack/iterations:1/manual_time", "at_most", 1)
   capture_mkv = "BM_CaptureLosslessScale3/iterations:1/repeats:3/real_time"
   capture_mp4 = "BM_CaptureSharing1080p60/iterations:1/repeats:3/real_time"
   row("demo-capture, whole show, .mkv at scale 3", capture_mkv, "the show's length", "",
