@@ -12,23 +12,8 @@ const kMoveMs = 30;  // a pointer moved by hand sends a move every frame or two
 
 // Keeps every wait whose picture the page presents, in window.presented.
 async function logPictures(page) {
-  await page.evaluateOnNewDocument(() => {
-    window.presented = [];
-    let module;
-    Object.defineProperty(window, 'Module', {
-      configurable: true,
-      get: () => module,
-      set: (value) => {
-        module = value;
-        const picture = value.page && value.page.picture;
-        if (!picture) return;
-        value.page.picture = function(...args) {
-          picture.apply(this, args);
-          window.presented.push({...demo.shown});
-        };
-      },
-    });
-  });
+  await page.evaluateOnNewDocument(() => { window.presented = []; });
+  await show.afterEachPicture(page, () => window.presented.push({...demo.shown}));
 }
 
 test('a drag along the timeline: the picture follows the pointer, and ends on the capture\'s display', () => show.withSiteAndBrowser(async (site, browser) => {
