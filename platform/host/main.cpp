@@ -15,10 +15,13 @@ int main(int argc, char** argv) {
   const ParsedDemoOptions parsed = ParseDemoOptions({argv + 1, argv + argc});
   if (const std::optional<int> code = AnswerWithoutPlaying(parsed)) return *code;
   HostRunSettings settings = parsed.options.run;
-  // The run's seed, and a silent play of its show (a fraction of a second):
-  // how long it is, where its scenes are, for --start and the viewer's keys.
   settings.seed = settings.seed.value_or(TimeOfDayAt(std::chrono::system_clock::now()));
-  settings.timeline = WorkOutTimeline(RunProgram, *settings.seed, KeyLog());
+  // A start takes the run's timeline: a silent play of its show (a fraction
+  // of a second) says how long it is and where its scenes are; the player
+  // goes by it from there. Without one, the player works it out when a
+  // viewer's key first needs it, and the show starts with the program.
+  if (settings.start || settings.start_at_closing_picture)
+    settings.timeline = WorkOutTimeline(RunProgram, *settings.seed, KeyLog());
   if (settings.start && *settings.start > settings.timeline->length) {
     std::fprintf(stderr, "demo: --start: the show ends at %s, before %s (see --help)\n",
                  InstantText(settings.timeline->length).c_str(),
