@@ -1,192 +1,19 @@
 // The timeline player as the window and the page play it: a table of viewer's
-// keys and events at instants of a paced machine of the test's own (a clock
-// that moves only when the player sleeps, a presenter that takes the newest
-// display at each of its frames, replays that cost a little time), playing a
-// short show of the test's own. Each row is played in the window's style and
-// in the page's, and says what the presenter shows, what the viewer's line
-// says and what the terminal was given.
+// keys and events at instants of a paced machine of the test's own, playing a
+// short show of the test's own (paced_machine.h). Each row is played in the
+// window's style and in the page's, and says what the presenter shows, what
+// the viewer's line says and what the terminal was given.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
-#include <functional>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "paced_machine.h"
 #include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/player/player_core.h"
 #include "platform/player/timeline_player.h"
-#include "platform/scene_marks.h"
-#include "platform/timer.h"
-#include "platform/video.h"
-#include "platform/warning.h"
 
 namespace {
-constexpr uint32_t kSeed = 1234;
-constexpr int kRowOverCode = 99;  // the Stop that ends each row
-constexpr int kStoppedCode = 98;  // a Stop of a row's own
-// The presenter's frames: 60 a second, as a display's.
-constexpr double kFrameSeconds = 1.0 / 60;
-// What a wait of a run played unpaced costs the pacing clock: a replay of
-// the whole show (about 100 waits) takes 20 ms.
-constexpr double kUnpacedWaitSeconds = 0.0002;
-
-// --- The show: 10 s, its instants exact -----------------------------------------
-//   0 s    banner: "Hello", at 0.5 s "World" (text mode)
-//   1 s    pictures: a frame every 100 ms, until Esc (read at each frame) or 7 s
-//   7 s    credits: a frame every 100 ms for 2 s
-//   9 s    "Thanks" (text mode), and the end 1 s later
-// Each frame holds the instant it was drawn at and its scene.
-constexpr uint16_t kFrameMs = 100;
-constexpr int kPictureFrames = 60;
-constexpr int kCreditFrames = 20;
-constexpr uint8_t kPicturesScene = 1, kCreditsScene = 2;
-
-int runs_started = 0;  // runs of the player's own
-int dry_runs = 0;      // the silent runs that work out a timeline
-uint32_t elapsed_ms = 0;
-
-void Wait(uint16_t ms) {
-  DelayMs(ms);
-  elapsed_ms += ms;
-}
-
-void DrawFrame(uint8_t scene) {
-  uint8_t* memory = AdapterVideoMemory();
-  std::memcpy(memory, &elapsed_ms, sizeof elapsed_ms);
-  memory[sizeof elapsed_ms] = scene;
-}
-
-void TheShow() {
-  ++(dynamic_cast<PlayerCore*>(&ActiveMachine()) != nullptr ? runs_started : dry_runs);
-  elapsed_ms = 0;
-  PrepareConsole();
-  MarkScene("banner");
-  ConsoleWriteLine("Hello");
-  Wait(500);
-  ConsoleWriteLine("World");
-  Wait(500);
-  MarkScene("pictures");
-  Warn("a warning of the pictures");
-  AdapterSetMode(kModeGraphics);
-  for (int frame = 0; frame < kPictureFrames && ReadScanCode() != kScanEscPress; ++frame) {
-    DrawFrame(kPicturesScene);
-    Wait(kFrameMs);
-  }
-  MarkScene("credits");
-  for (int frame = 0; frame < kCreditFrames; ++frame) {
-    DrawFrame(kCreditsScene);
-    Wait(kFrameMs);
-  }
-  AdapterSetMode(kModeText);
-  ConsoleWriteLine("Thanks");
-  Wait(1000);
-}
-
-// What a display shows, in words: "Hello|World" (the text screen's lines),
-// "pictures 3.4" (the frame drawn at 3.4 s).
-std::string Described(const DisplayState& display) {
-  if (display.mode == kModeGraphics) {
-    uint32_t ms;
-    std::memcpy(&ms, display.video_memory, sizeof ms);
-    const uint8_t scene = display.video_memory[sizeof ms];
-    char text[32];
-    std::snprintf(text, sizeof text, "%s %u.%u", scene == kCreditsScene ? "credits" : "pictures",
-                  ms / 1000, ms % 1000 / 100);
-    return text;
-  }
-  std::string lines;
-  for (const auto& row : display.text.chars) {
-    std::string line(reinterpret_cast<const char*>(row), kTextColumns);
-    line.erase(line.find_last_not_of(' ') + 1);
-    if (line.empty()) continue;
-    if (!lines.empty()) lines += '|';
-    lines += line;
-  }
-  return lines;
-}
-
-// --- The table ---------------------------------------------------------------------
-
-// What the viewer sees at a moment of a row: what is not given is not looked at.
-struct Look {
-  Look() = default;
-  Look(std::string display, std::optional<std::string> line, std::optional<double> instant,
-       std::optional<int> runs = std::nullopt, std::optional<int> dry_runs = std::nullopt,
-       std::optional<bool> ended = std::nullopt)
-      : display(std::move(display)),
-        line(std::move(line)),
-        instant(instant),
-        runs(runs),
-        dry_runs(dry_runs),
-        ended(ended) {}
-  std::string display;              // the presented display, Described
-  std::optional<std::string> line;  // the viewer's line
-  std::optional<double> instant;    // the instant on view, in seconds, to a microsecond
-  std::optional<int> runs;          // runs the player has started by then
-  std::optional<int> dry_runs;
-  std::optional<bool> ended;  // the player says the show has ended and it stays
-};
-
-// One thing that happens at a moment of the pacing clock.
-struct Step {
-  enum What {
-    kKey,
-    kScanCode,
-    kBreak,
-    kHide,
-    kPresenter,
-    kPresenterLags,
-    kSuspend,
-    kStop,
-    kLook,
-    kIdle
-  } what;
-  double at = 0;
-  std::string key = {};  // kKey: the key's name, "Shift+" before it with Shift
-  int value = 0;         // kScanCode: the code; kHide, kPresenter: on or off
-  double seconds = 0;    // kSuspend: how long the machine was away
-  Look look = {};
-};
-Step Press(double at, std::string key) {
-  return {.what = Step::kKey, .at = at, .key = std::move(key)};
-}
-Step ScanCode(double at, uint8_t code) {
-  return {.what = Step::kScanCode, .at = at, .value = code};
-}
-Step Break(double at) {
-  return {.what = Step::kBreak, .at = at};
-}
-Step Hidden(double at, bool hidden) {
-  return {.what = Step::kHide, .at = at, .value = hidden};
-}
-Step PresenterRuns(double at, bool runs) {
-  return {.what = Step::kPresenter, .at = at, .value = runs};
-}
-// The presenter says it presented the copy it took the time before: a
-// window that takes a copy and presents it a refresh later.
-Step PresenterLags(double at, bool lags) {
-  return {.what = Step::kPresenterLags, .at = at, .value = lags};
-}
-// The window is closed.
-Step Stopped(double at) {
-  return {.what = Step::kStop, .at = at};
-}
-Step Suspended(double at, double seconds) {
-  return {.what = Step::kSuspend, .at = at, .seconds = seconds};
-}
-Step LookAt(double at, Look look) {
-  return {.what = Step::kLook, .at = at, .look = std::move(look)};
-}
-// Nothing happens: the row goes on until then.
-Step Until(double at) {
-  return {.what = Step::kIdle, .at = at};
-}
-
 // How a row ends, per style.
 struct Ending {
   std::optional<int> exit_code = {};    // Play's code (kRowOverCode: the row ended it)
@@ -208,139 +35,6 @@ struct Row {
   std::vector<std::pair<size_t, Look>> page_looks = {};
   std::optional<int> warnings = {};    // warning lines shown, when checked
   std::optional<double> ends_by = {};  // the pacing clock when the program has ended, at most
-};
-
-// The paced machine of the test. Its clock moves when the player sleeps, to
-// the sleep's end or to the row's next step, whichever comes first, and as
-// a run played unpaced passes its waits. Its presenter takes the newest copy
-// each time the player sleeps (unless stalled), as a window's present loop
-// does, and says so.
-class FakePacedMachine final : public PlayerMachine {
- public:
-  FakePacedMachine(const Row& row) : steps_(row.steps), unpaced_wait_(row.unpaced_wait_seconds) {
-    std::stable_sort(steps_.begin(), steps_.end(),
-                     [](const Step& a, const Step& b) { return a.at < b.at; });
-  }
-  void Attach(TimelinePlayer& player) { player_ = &player; }
-  DisplayHandoff& Handoff() { return handoff_; }
-  const std::string& Terminal() const { return terminal_; }
-  std::optional<double> EndedAt() const { return ended_at_; }
-  const std::vector<Look>& Seen() const { return seen_; }
-  int Warnings() const { return warnings_; }
-
-  double Now() override { return now_; }
-  void Sleep(std::unique_lock<std::mutex>& lock, double deadline) override {
-    lock.unlock();
-    woken_ = false;
-    Present();
-    while (!woken_) {
-      const double next = NextStepAt();
-      if (next > deadline) {
-        now_ = std::max(now_, deadline);
-        break;
-      }
-      now_ = std::max(now_, next);
-      RunNextStep();
-    }
-    lock.lock();
-  }
-  void Wake() override { woken_ = true; }
-  void LetEventsIn() override {
-    now_ += unpaced_wait_;
-    while (NextStepAt() <= now_)
-      RunNextStep();
-  }
-  void ViewChanged() override {}
-  void ShowEnded(int, TimeUnits end) override { ended_at_ = UnitsToSeconds(end); }
-  void EchoConsole(std::string_view cp437) override { terminal_ += cp437; }
-  void ErrorLine(std::string_view) override {}
-  void WarningLine(std::string_view) override { ++warnings_; }
-  bool TakeBreak() override { return std::exchange(break_made_, false); }
-
- private:
-  // The row ends this long after its last step.
-  static constexpr double kRowEndsAfter = 0.001;
-
-  double NextStepAt() const {
-    if (next_step_ < steps_.size()) return steps_[next_step_].at;
-    return stopped_ ? std::numeric_limits<double>::infinity()
-                    : (steps_.empty() ? 0 : steps_.back().at) + kRowEndsAfter;
-  }
-  void RunNextStep() {
-    if (next_step_ < steps_.size()) {
-      Take(steps_[next_step_++]);
-    } else if (!stopped_) {
-      stopped_ = true;
-      player_->Stop(kRowOverCode);
-    }
-  }
-  void Present() {
-    if (!presenter_runs_) return;
-    const uint64_t taken_before = shown_serial_;
-    handoff_.TakeNewer(*shown_, &shown_serial_);
-    player_->Presented(presenter_lags_ ? taken_before : shown_serial_);
-  }
-  void Take(const Step& step) {
-    switch (step.what) {
-      case Step::kKey: {
-        const bool shift = step.key.rfind("Shift+", 0) == 0;
-        const std::optional<ViewerCommand> command =
-            ViewerCommandOfKey(shift ? step.key.substr(6) : step.key, {.shift = shift});
-        ASSERT_TRUE(command) << step.key;
-        player_->Command(*command);
-        break;
-      }
-      case Step::kScanCode:
-        player_->KeyEvent(static_cast<uint8_t>(step.value));
-        break;
-      case Step::kBreak:
-        break_made_ = true;
-        break;
-      case Step::kHide:
-        player_->Hide(step.value != 0);
-        break;
-      case Step::kPresenter:
-        presenter_runs_ = step.value != 0;
-        Present();
-        break;
-      case Step::kPresenterLags:
-        presenter_lags_ = step.value != 0;
-        Present();
-        break;
-      case Step::kSuspend:
-        now_ += step.seconds;
-        break;
-      case Step::kStop:
-        player_->Stop(kStoppedCode);
-        break;
-      case Step::kLook: {
-        const PlayerView view = player_->View(shown_serial_);
-        seen_.push_back({Described(*shown_), view.line, UnitsToSeconds(view.instant), runs_started,
-                         dry_runs, view.ended});
-        break;
-      }
-      case Step::kIdle:
-        break;
-    }
-  }
-
-  std::vector<Step> steps_;
-  const double unpaced_wait_;
-  size_t next_step_ = 0;
-  bool stopped_ = false;
-  TimelinePlayer* player_ = nullptr;
-  DisplayHandoff handoff_{[] {}};
-  std::unique_ptr<DisplayState> shown_ = std::make_unique<DisplayState>();
-  uint64_t shown_serial_ = 0;
-  double now_ = 0;
-  bool woken_ = false;
-  bool presenter_runs_ = true;
-  bool presenter_lags_ = false;
-  int warnings_ = 0;
-  bool break_made_ = false;
-  std::string terminal_;
-  std::optional<double> ended_at_;
-  std::vector<Look> seen_;
 };
 
 void CheckLook(const Look& seen, const Look& expected, const std::string& where) {
@@ -365,12 +59,12 @@ void CheckLook(const Look& seen, const Look& expected, const std::string& where)
 void PlayRow(const Row& row, const PlayingStyle& style, const char* style_name) {
   SCOPED_TRACE(std::string(row.what) + ", " + style_name);
   const bool page = style.stays_after_the_end;
-  FakePacedMachine machine(row);
+  FakePacedMachine machine(row.steps, row.unpaced_wait_seconds);
   std::optional<ShowTimeline> timeline;
-  if (row.timeline_given) timeline = WorkOutTimeline(TheShow, kSeed, KeyLog());
-  runs_started = dry_runs = 0;
+  if (row.timeline_given) timeline = WorkOutTimeline(TheShow, kShowSeed, KeyLog());
+  show_runs = {};
   TimelinePlayer player(machine, machine.Handoff(),
-                        {kSeed, timeline, row.start, row.start_at_end, style, ""});
+                        {kShowSeed, timeline, row.start, row.start_at_end, style, ""});
   machine.Attach(player);
   const int code = player.Play(TheShow);
 
