@@ -164,6 +164,7 @@ class SdlPresentWindow final : public PresentWindow {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) events->closed = true;
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_.SizeChanged();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SHOWN ||

@@ -280,6 +280,10 @@ void HostWindow::ToggleFullscreen() {
   ToggleFullScreen(window_);
 }
 
+void HostWindow::SizeChanged() {
+  ShowPointerAsFullScreenWants(window_);
+}
+
 HostClock::duration HostWindow::RefreshPeriod() const {
   int rate = kAssumedRefreshRate;
   SDL_DisplayMode mode;

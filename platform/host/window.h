@@ -36,9 +36,12 @@ class HostWindow {
   // After the graphics device was lost: makes every texture anew. The next
   // Present must be with `changed`.
   void RemakeTextures();
-  // Between the window and desktop-wide full screen, where the window system
-  // grants it (full_screen.h).
+  // Asks to switch between the window and desktop-wide full screen, and
+  // returns at once; where the window system grants it, the window's new size
+  // comes as a resize (full_screen.h).
   void ToggleFullscreen();
+  // After the window system has given the window a new size.
+  void SizeChanged();
 
   // One refresh of the display the window is on (60 Hz when SDL cannot tell).
   HostClock::duration RefreshPeriod() const;

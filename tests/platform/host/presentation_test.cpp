@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "full_screen_requests.h"
@@ -263,5 +264,72 @@ TEST_P(FullScreenWithoutAWindowManager, TheWindowKeepsItsSizeAndShowsThePictureW
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, FullScreenWithoutAWindowManager, ::testing::Values(kF11, kAltEnter),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever the window waits for from the window system, the picture goes on:
+// after a toggle that nobody answers yet (no window manager at all, or one
+// that takes its time), the window keeps drawing the show, and asks nothing
+// more meanwhile; an answer that comes late is taken as it comes.
+struct Answering {
+  const char* name;
+  bool manager;  // a window manager that holds its answer until the test lets it go
+};
+void PrintTo(const Answering& answering, std::ostream* out) {
+  *out << answering.name;
+}
+
+class FullScreenAnswer : public ::testing::TestWithParam<Answering> {};
+
+TEST_P(FullScreenAnswer, ThePictureGoesOnWhileItWaits) {
+  constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+  // In the wireframe, where every refresh shows a new picture: a dozen of
+  // them is a fifth of a second of the show.
+  constexpr int kDrawings = 12;
+  XvfbServer server(kScreenWidth, kScreenHeight);
+  std::optional<XWindowManager> manager;
+  if (GetParam().manager) {
+    manager.emplace(server.Name(), "demo", 0, 0);
+    manager->HoldFullScreenAnswers();
+  }
+  XClient client(server.Name());
+  ChildStart start;
+  start.program = (BuildDirectory() / "demo").string();
+  start.arguments = {"--start", "40"};
+  start.directory = BuildDirectory().string();
+  start.environment = DisplayEnvironment(server.Name());
+  ChildProcess demo(start);
+  const std::optional<Window> window = client.WaitForTopLevelWindow("demo", kPatience);
+  ASSERT_TRUE(window) << demo.Errors();
+  FullScreenRequests requests(server.Name(), *window);
+
+  for (const char* toggle : {"the first toggle", "the second toggle"}) {
+    SCOPED_TRACE(toggle);
+    requests.Forget();
+    Press(client, *window, kF11);
+    EXPECT_EQ(requests.DrawingsWhileTheRequestIsTheLast(kDrawings, kPatience), kDrawings)
+        << demo.Errors();
+  }
+  if (manager) {
+    // The two toggles answered at last leave the window as it was; a third,
+    // answered at once, gives it the whole screen.
+    manager->AnswerHeldRequests();
+    requests.Forget();
+    Press(client, *window, kF11);
+    int width = 0, height = 0;
+    const TestClock::time_point give_up = TestClock::now() + kPatience;
+    while ((!client.Size(*window, &width, &height) || width != kScreenWidth) &&
+           TestClock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(width, kScreenWidth);
+    EXPECT_EQ(height, kScreenHeight);
+    EXPECT_TRUE(requests.WaitForDrawingAfterARequest(kPatience));
+  }
+  client.Close(*window);
+  EXPECT_EQ(demo.WaitForExit(kPatience), 255) << demo.Errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FullScreenAnswer,
+                         ::testing::Values(Answering{"NoWindowManager", false},
+                                           Answering{"AWindowManagerThatTakesItsTime", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/pc/display_render.h"
 
@@ -58,9 +60,15 @@ class XWindowManager {
   // The window titled `title` once it is mapped, or nullopt after `patience`.
   std::optional<MappedWindow> WaitForWindow(std::chrono::seconds patience);
 
+  // From now on full-screen requests wait, unanswered, as with a manager that
+  // takes its time, until AnswerHeldRequests answers those that came.
+  void HoldFullScreenAnswers();
+  void AnswerHeldRequests();
+
  private:
   void Manage();
   void HandleEvent(XEvent& event);
+  void AnswerFullScreenRequest(const XClientMessageEvent& request);
 
   Display* display_ = nullptr;
   std::string title_;
@@ -70,6 +78,8 @@ class XWindowManager {
   std::condition_variable mapped_changed_;
   std::optional<MappedWindow> mapped_;
   int saved_x_ = 0, saved_y_ = 0, saved_width_ = 0, saved_height_ = 0;  // before full screen
+  std::atomic<bool> holding_answers_{false};
+  std::vector<XClientMessageEvent> held_requests_;  // the manager's thread's own
   std::thread thread_;
 };
 
