@@ -77,7 +77,7 @@ void BM_PresentChangedFrame(benchmark::State& state) {
   const auto display = NoiseDisplay();
   for (auto _ : state) {
     ++display->video_memory[0];  // a changed frame each time
-    window->Present(*display, true, "");
+    window->Present(*display, true, {});
   }
 }
 BENCHMARK(BM_PresentChangedFrame)->Iterations(300);

@@ -21,6 +21,7 @@
 #include "platform/host/display_handoff.h"
 #include "platform/pc/console_copy.h"
 #include "platform/player/timeline_player.h"
+#include "platform/player/viewer_line_render.h"
 
 class HostMachine;
 
@@ -61,9 +62,10 @@ class HostPlayer {
   // Writes UTF-8 text where the console's copy goes, after the show's thread
   // has stopped.
   void WriteToTerminal(std::string_view utf8) { console_copy_.WriteUtf8(utf8); }
-  // The viewer's one-line display at `now` (code page 437), or "" while it is
-  // hidden, and when it next changes by itself (nothing when it stays).
-  std::string ViewerLine(HostClock::time_point now);
+  // The viewer's one-line display at `now` (code page 437, "" while it is
+  // hidden) and its place, and when it next changes by itself (nothing when
+  // it stays).
+  ViewerLineView ViewerLine(HostClock::time_point now);
   std::optional<HostClock::time_point> ViewerLineChangesAt(HostClock::time_point now);
 
  private:

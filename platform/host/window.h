@@ -6,11 +6,11 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "platform/host/clock.h"
 #include "platform/pc/display_render.h"
 #include "platform/pc/display_state.h"
+#include "platform/player/viewer_line_render.h"
 
 // The title of the window: the program's name.
 inline constexpr char kHostWindowTitle[] = "demo";
@@ -30,9 +30,10 @@ class HostWindow {
   ~HostWindow();  // closes the window and stops SDL's video
 
   // Shows `state`; its picture is drawn anew when `changed`, else the one
-  // drawn last for its mode is shown again (after a resize, for instance).
-  // The viewer's line, unless "", is drawn over the bottom of the picture.
-  void Present(const DisplayState& state, bool changed, std::string_view viewer_line);
+  // drawn last is shown again (after a resize, for instance). The viewer's
+  // line, unless its text is "", is drawn over the picture before the
+  // picture is scaled to the window (viewer_line_render.h).
+  void Present(const DisplayState& state, bool changed, const ViewerLineView& viewer_line);
   // After the graphics device was lost: makes every texture anew. The next
   // Present must be with `changed`.
   void RemakeTextures();
@@ -51,9 +52,10 @@ class HostWindow {
   bool MakeTextures();
   void DestroyTextures();
   SDL_Texture* EnlargedTexture(int width, int height);
-  void PresentScaledOnProcessor(const DisplayState& state, bool changed, const SDL_Rect& frame);
-  // Draws the viewer's line over the bottom of `frame`, then shows what was drawn.
-  void FinishPresent(const SDL_Rect& frame, std::string_view viewer_line);
+  // The picture to show, `picture_` with the viewer's line over it, drawn
+  // anew when the display or the line has changed; true when it was.
+  bool Compose(const DisplayState& state, bool changed, const ViewerLineView& viewer_line);
+  void PresentScaledOnProcessor(bool changed, const SDL_Rect& frame);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -64,11 +66,10 @@ class HostWindow {
   int max_texture_width_ = 0, max_texture_height_ = 0;
   // With SDL's software renderer the picture is scaled to the frame here.
   bool software_ = false;
-  RgbImage picture_;
+  RgbImage picture_;   // the display as drawn last
+  RgbImage composed_;  // the same with the viewer's line over it
+  ViewerLineView composed_line_;
   AspectScaler scaler_;
   SDL_Texture* framed_ = nullptr;  // the picture scaled to the frame
   int framed_width_ = 0, framed_height_ = 0;
-  SDL_Texture* viewer_line_ = nullptr;  // the viewer's line as drawn last
-  std::string viewer_line_text_;
-  int viewer_line_width_ = 0, viewer_line_height_ = 0;
 };
