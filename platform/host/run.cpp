@@ -14,6 +14,7 @@
 #include "platform/host/present_loop.h"
 #include "platform/host/run.h"
 #include "platform/host/terminal_break.h"
+#include "platform/host/terminal_echo.h"
 #include "platform/host/window.h"
 #include "platform/host/x11_errors.h"
 #include "platform/pc/console_copy.h"
@@ -134,10 +135,11 @@ class SdlPresentWindow final : public PresentWindow {
     while (SDL_PollEvent(&event) != 0)
       Handle(event, events);
   }
-  void Present(const DisplayState& state, bool changed, std::string_view viewer_line) override {
+  void Present(const DisplayState& state, bool changed,
+               const ViewerLineView& viewer_line) override {
     window_.Present(state, changed, viewer_line);
   }
-  std::string ViewerLine(HostClock::time_point now) override { return player_.ViewerLine(now); }
+  ViewerLineView ViewerLine(HostClock::time_point now) override { return player_.ViewerLine(now); }
   std::optional<HostClock::time_point> ViewerLineChangesAt(HostClock::time_point now) override {
     return player_.ViewerLineChangesAt(now);
   }
@@ -214,11 +216,12 @@ void PrintNoWindow(HostWindow::Failure failure, const std::string& why) {
                what, why.c_str());
 }
 
-// Ended at once: a break shows as the PC showed it, any other way only ends
+// Ended at once: a break shows as the PC showed it (its "^C" is on the
+// terminal already when it was echoed as it came), any other way only ends
 // the console's line, so the shell's prompt starts on a line of its own.
 void PrintEndedAtOnce(HostPlayer& player) {
   if (QuitByBreak()) {
-    player.WriteToTerminal("^C\n");
+    player.WriteToTerminal(BreakEchoed() ? "\n" : "^C\n");
   } else if (StandardOutputLineOpen()) {
     player.WriteToTerminal("\n");
   }
@@ -241,6 +244,7 @@ int RunOnHostMachine(void (*program)(), const HostRunSettings& settings) {
   quit_now_event = wake_up_event + 2;
   viewer_line_event = wake_up_event + 3;
 
+  TerminalEcho terminal_echo;  // outlives the catcher, which echoes breaks through it
   TerminalBreakCatcher terminal_break(&PostQuitNow);
   DisplayHandoff handoff(&PostWakeUp);
   const uint32_t seed = settings.seed.value_or(TimeOfDayAt(std::chrono::system_clock::now()));
@@ -263,6 +267,7 @@ int RunOnHostMachine(void (*program)(), const HostRunSettings& settings) {
     // without it, as closing the window promises.
     window.reset();
     PrintEndedAtOnce(player);
+    GiveTheEchoBack();
     std::_Exit(kWindowClosedExitCode);
   }
   PrintEndedAtOnce(player);
