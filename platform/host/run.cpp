@@ -101,6 +101,26 @@ bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
          (key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0);
 }
 
+// mpv's keys of the window itself, by the letter the layout gives them: f
+// for full screen, q to quit as closing the window does. Like the viewer's
+// keys, they never reach the show.
+enum class MpvWindowKey { kNone, kFullScreen, kQuit };
+MpvWindowKey MpvWindowKeyOf(const SDL_KeyboardEvent& key) {
+  if ((key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return MpvWindowKey::kNone;
+  if (key.keysym.sym == SDLK_f) return MpvWindowKey::kFullScreen;
+  if (key.keysym.sym == SDLK_q) return MpvWindowKey::kQuit;
+  return MpvWindowKey::kNone;
+}
+
+// The wheel seeks as the arrow keys do: a notch away from the viewer is
+// Right, one towards them Left.
+std::optional<ViewerCommand> WheelCommand(const SDL_MouseWheelEvent& wheel, int* notches) {
+  const int away = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+  *notches = std::abs(away);
+  if (away == 0) return std::nullopt;
+  return ViewerCommandOfKey(away > 0 ? "ArrowRight" : "ArrowLeft", false);
+}
+
 bool IsBreak(const SDL_KeyboardEvent& key) {
   if (key.repeat || (key.keysym.mod & KMOD_CTRL) == 0) return false;
   return key.keysym.scancode == SDL_SCANCODE_C || key.keysym.scancode == SDL_SCANCODE_PAUSE ||
@@ -181,9 +201,28 @@ class SdlPresentWindow final : public PresentWindow {
         window_.RemakeTextures();
         events->remade = events->redraw = true;
         break;
+      case SDL_MOUSEBUTTONDOWN:
+        // A double click toggles full screen, as in mpv and on video sites.
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.clicks % 2 == 0)
+          window_.ToggleFullscreen();
+        break;
+      case SDL_MOUSEWHEEL: {
+        int notches = 0;
+        if (const std::optional<ViewerCommand> command = WheelCommand(event.wheel, &notches)) {
+          for (int i = 0; i < notches; ++i)
+            player_.Command(*command);
+        }
+        break;
+      }
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const bool press = event.type == SDL_KEYDOWN;
+        if (const MpvWindowKey key = MpvWindowKeyOf(event.key); key != MpvWindowKey::kNone) {
+          if (press && !event.key.repeat && key == MpvWindowKey::kFullScreen)
+            window_.ToggleFullscreen();
+          if (press && key == MpvWindowKey::kQuit) events->closed = true;
+          break;
+        }
         if (const std::optional<ViewerCommand> command = ViewerCommandOf(event.key)) {
           if (press) player_.Command(*command);
           break;  // the viewer's keys never reach the show

@@ -231,6 +231,38 @@ TEST(FullScreen, F11AndAltEnterToggleItAndThePictureStaysLetterboxed) {
   EXPECT_EQ(demo.WaitForExit(kPatience), 255) << demo.Errors();
 }
 
+// mpv's ways to it: f, and a double click in the window (one click does
+// nothing to it).
+TEST(FullScreen, FAndADoubleClickToggleItAsInMpv) {
+  constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+  XvfbServer server(kScreenWidth, kScreenHeight);
+  XWindowManager manager(server.Name(), "demo", kWindowWidth, kWindowHeight);
+  XClient client(server.Name());
+  ChildProcess demo((BuildDirectory() / "demo").string(), DisplayEnvironment(server.Name()));
+  const std::optional<MappedWindow> window = manager.WaitForWindow(kPatience);
+  ASSERT_TRUE(window) << demo.Errors();
+  ASSERT_TRUE(demo.WaitForOutput(kBannerLineEnds[0], kPatience)) << demo.Errors();
+  const TestClock::time_point first_line = demo.OutputPieces().front().arrived;
+  EXPECT_TRUE(ShowsTheShowAtSize(client, window->id, first_line, kWindowWidth, kWindowHeight));
+
+  Press(client, window->id, {"f", XK_f, false});
+  EXPECT_TRUE(ShowsTheShowAtSize(client, window->id, first_line, kScreenWidth, kScreenHeight));
+
+  client.Click(window->id, Button1);
+  client.Click(window->id, Button1);
+  EXPECT_TRUE(ShowsTheShowAtSize(client, window->id, first_line, kWindowWidth, kWindowHeight));
+  // A single click is no toggle: the window stays as it is while the show
+  // draws on (the request, had there been one, would have come before).
+  FullScreenRequests requests(server.Name(), window->id);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  requests.Forget();
+  client.Click(window->id, Button1);
+  EXPECT_EQ(requests.DrawingsWhileTheRequestIsTheLast(1, std::chrono::seconds(2)), 0);
+
+  client.Close(window->id);
+  EXPECT_EQ(demo.WaitForExit(kPatience), 255) << demo.Errors();
+}
+
 // With no window manager (a bare X server, a kiosk), nothing grants full
 // screen: the window keeps its size, and the picture is laid out for that
 // size, whole, after the toggle and after a second one.

@@ -399,6 +399,31 @@ TEST_F(WindowTimeline, ASeekBackForgetsTheEscAfterItAndASeekPastItKeepsIt) {
   EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
 }
 
+// The wheel seeks as the arrow keys do: 5 s a notch, forward for a notch
+// away from the viewer and back for one towards them.
+TEST_F(WindowTimeline, TheWheelSeeksFiveSecondsANotch) {
+  const Reference reference({kSeed, std::nullopt});
+  Start({});
+  PauseAtTheStart(reference);
+  Press(XK_4);  // into the wireframe, where every refresh shows a new frame
+  TimeUnits at = SeekTarget({ViewerCommand::kToTenth, 4}, 0, reference.timeline);
+  ASSERT_TRUE(Shows(reference.WindowAt(at), "40 % of the show"));
+  struct Notches {
+    unsigned button;
+    int count, seconds;
+  };
+  for (const Notches notches : {Notches{Button4, 2, 5}, Notches{Button5, 1, -5}}) {
+    for (int i = 0; i < notches.count; ++i) {
+      client_.Click(window_->id, notches.button);
+      at = SeekTarget({ViewerCommand::kSeekBy, notches.seconds}, at, reference.timeline);
+    }
+    EXPECT_TRUE(Shows(reference.WindowAt(at), std::to_string(notches.count) + " notches"))
+        << "at " << UnitsToSeconds(at) << " s";
+  }
+  client_.Close(window_->id);
+  EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
+}
+
 // Pixels of the text screen's ink in `shot`: more than the cursor's few
 // when there is text on it.
 int InkPixels(const RgbImage& shot) {

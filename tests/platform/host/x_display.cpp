@@ -324,6 +324,30 @@ void XClient::Key(Window window, KeySym keysym, bool press, unsigned modifiers) 
   XSync(display_, False);
 }
 
+void XClient::Click(Window window, unsigned button) {
+  int width = 0, height = 0;
+  Size(window, &width, &height);
+  for (const bool press : {true, false}) {
+    XEvent event = {};
+    XButtonEvent& click = event.xbutton;
+    click.type = press ? ButtonPress : ButtonRelease;
+    click.display = display_;
+    click.window = window;
+    click.root = DefaultRootWindow(display_);
+    click.subwindow = None;
+    click.time = CurrentTime;
+    click.x = width / 2;
+    click.y = height / 2;
+    click.x_root = click.x;
+    click.y_root = click.y;
+    click.state = press ? 0 : Button1Mask << (button - Button1);
+    click.button = button;
+    click.same_screen = True;
+    XSendEvent(display_, window, True, press ? ButtonPressMask : ButtonReleaseMask, &event);
+  }
+  XSync(display_, False);
+}
+
 void XClient::ControlKey(Window window, KeySym keysym) {
   Key(window, XK_Control_L, true);
   Key(window, keysym, true, ControlMask);

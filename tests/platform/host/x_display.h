@@ -111,6 +111,10 @@ class XClient {
   // The key `keysym` pressed and released with Ctrl held, Ctrl going down
   // first and up last, as a person types Ctrl+C.
   void ControlKey(Window window, KeySym keysym);
+  // The mouse button `button` (Button1 the left one, Button4 and Button5 a
+  // notch of the wheel away and towards) pressed and released over the
+  // window's middle.
+  void Click(Window window, unsigned button);
 
   // How many X errors the server reported for this client's requests.
   int Errors() const;
