@@ -60,6 +60,35 @@ std::string Joined(const std::vector<std::string>& writes, size_t count) {
 }
 
 enum class When { kBanner, kPictures };
+
+// How many of the banner's writes are out when the test makes its first
+// break: during the banner, up to the question of the probe for GUS, a
+// second before its answer, so that its line is open; during the pictures,
+// all of them.
+size_t WritesBeforeTheBreak(const std::vector<std::string>& writes, When when) {
+  if (when == When::kPictures) return writes.size();
+  size_t asked = 0;
+  while (asked < writes.size() && writes[asked].find("GUS") == std::string::npos)
+    ++asked;
+  return asked + 1;
+}
+
+// Whether `shown` is `expected` after `written` of the banner's writes, or,
+// during the banner, after more of them: on a busy machine the ending may
+// reach the show a write or more later, and each such text is to hold whole
+// lines as well.
+::testing::AssertionResult ShowsAfterTheWrites(
+    const std::string& shown, const std::vector<std::string>& writes, size_t written, When when,
+    const std::function<std::string(size_t written)>& expected) {
+  const size_t last = when == When::kBanner ? writes.size() : written;
+  for (size_t count = written; count <= last; ++count) {
+    if (shown == expected(count)) return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "the terminal showed:\n"
+                                       << shown << "|\nwhere it should show:\n"
+                                       << expected(written) << "|";
+}
+
 enum class Ending { kBreak, kTerminate, kWindowClosed };
 
 struct TerminalCase {
@@ -88,13 +117,8 @@ TEST_P(TerminalText, HoldsWholeLinesOnly) {
   const TerminalCase& c = GetParam();
   const Banner banner = PlayBanner();
   const std::vector<std::string>& writes = banner.writes;
-  // During the banner: once a probe's question is out, a second before its
-  // answer, so the line is open.
-  size_t asked = 0;
-  while (asked < writes.size() && writes[asked].find("GUS") == std::string::npos)
-    ++asked;
-  ASSERT_LT(asked, writes.size());
-  const size_t written = c.when == When::kBanner ? asked + 1 : writes.size();
+  const size_t written = WritesBeforeTheBreak(writes, c.when);
+  ASSERT_LE(written, writes.size());
 
   XvfbServer server(1280, 1024);
   XWindowManager manager(server.Name(), "demo", 0, 0);
@@ -134,15 +158,9 @@ TEST_P(TerminalText, HoldsWholeLinesOnly) {
   // The whole text, so that a last line left without its end shows too.
   const std::string shown = demo.Output();
 
-  // On a busy machine the ending may reach the show a write or more later
-  // during the banner; each such terminal is to hold whole lines as well.
-  const size_t last = c.when == When::kBanner ? writes.size() : written;
-  bool matched = false;
-  for (size_t count = written; count <= last && !matched; ++count)
-    matched = shown == ExpectedTerminal(writes, count, c.ending);
-  EXPECT_TRUE(matched) << "the terminal showed:\n"
-                       << shown << "|\nwhere it should show:\n"
-                       << ExpectedTerminal(writes, written, c.ending) << "|";
+  EXPECT_TRUE(ShowsAfterTheWrites(shown, writes, written, c.when, [&](size_t count) {
+    return ExpectedTerminal(writes, count, c.ending);
+  }));
   EXPECT_EQ(client.Errors(), 0);
 }
 
@@ -266,11 +284,8 @@ TEST_P(RealTerminalText, ShowsOneCaretCForEachCtrlCAndWholeLines) {
   const RealTerminalCase& c = GetParam();
   const Banner banner = PlayBanner();
   const std::vector<std::string>& writes = banner.writes;
-  size_t asked = 0;
-  while (asked < writes.size() && writes[asked].find("GUS") == std::string::npos)
-    ++asked;
-  ASSERT_LT(asked, writes.size());
-  const size_t written = c.when == When::kBanner ? asked + 1 : writes.size();
+  const size_t written = WritesBeforeTheBreak(writes, c.when);
+  ASSERT_LE(written, writes.size());
 
   XvfbServer server(1280, 1024);
   XWindowManager manager(server.Name(), "demo", 0, 0);
@@ -312,15 +327,9 @@ TEST_P(RealTerminalText, ShowsOneCaretCForEachCtrlCAndWholeLines) {
     return screen.size() >= 5 && (screen.substr(screen.size() - 5) == "echo\n");
   });
 
-  // On a busy machine the break may reach the show a write or more later
-  // during the banner; each such screen is to hold whole lines as well.
-  const size_t last = c.when == When::kBanner ? writes.size() : written;
-  bool matched = false;
-  for (size_t count = written; count <= last && !matched; ++count)
-    matched = shown == ExpectedScreen(writes, count, c.when);
-  EXPECT_TRUE(matched) << "the terminal showed:\n"
-                       << shown << "|\nwhere it should show:\n"
-                       << ExpectedScreen(writes, written, c.when) << "|";
+  EXPECT_TRUE(ShowsAfterTheWrites(shown, writes, written, c.when, [&](size_t count) {
+    return ExpectedScreen(writes, count, c.when);
+  }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Breaks, RealTerminalText,
