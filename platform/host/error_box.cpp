@@ -6,11 +6,12 @@
 
 #include "platform/host/window.h"
 
-ErrorStream StandardErrorStream() {
-  if (::isatty(STDERR_FILENO)) return ErrorStream::kTerminal;
+ErrorDestination StandardErrorDestination() {
+  if (::isatty(STDERR_FILENO)) return ErrorDestination::kTerminal;
   struct stat status;
-  if (::fstat(STDERR_FILENO, &status) == 0 && S_ISFIFO(status.st_mode)) return ErrorStream::kPipe;
-  return ErrorStream::kElsewhere;
+  if (::fstat(STDERR_FILENO, &status) == 0 && S_ISFIFO(status.st_mode))
+    return ErrorDestination::kPipe;
+  return ErrorDestination::kElsewhere;
 }
 
 void ErrorBox::Show(const std::string& text) {
@@ -24,7 +25,7 @@ ErrorBox& DesktopErrorBox() {
 }
 
 void ReportEndingError(ErrorBox& box, const std::vector<std::string>& lines) {
-  if (lines.empty() || box.StandardError() != ErrorStream::kElsewhere) return;
+  if (lines.empty() || box.StandardError() != ErrorDestination::kElsewhere) return;
   std::string text;
   for (const std::string& line : lines)
     text += (text.empty() ? "" : "\n") + line;

@@ -10,15 +10,15 @@
 // Where standard error goes: a terminal someone reads, a pipe another program
 // reads (a script, `| tee`, a test), or anything else: a file, a log's
 // socket, /dev/null, nothing at all.
-enum class ErrorStream { kTerminal, kPipe, kElsewhere };
+enum class ErrorDestination { kTerminal, kPipe, kElsewhere };
 
 // Where this process's standard error goes.
-ErrorStream StandardErrorStream();
+ErrorDestination StandardErrorDestination();
 
 class ErrorBox {
  public:
   virtual ~ErrorBox() = default;
-  virtual ErrorStream StandardError() const { return StandardErrorStream(); }
+  virtual ErrorDestination StandardError() const { return StandardErrorDestination(); }
   // Shows `text` in a message box titled with the program's name, and returns
   // when the user has closed it (at once when no box can be shown).
   virtual void Show(const std::string& text);
