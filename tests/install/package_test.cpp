@@ -20,7 +20,7 @@ TEST(Package, IsNamedForItsVersionAndDependsOnTheLibrariesTheProgramsUse) {
   const InstalledTree tree(InstallKind::kPackage);
   const ProgramRun architecture = RunToEnd({"dpkg", "--print-architecture"}, {}, "/");
   ASSERT_EQ(architecture.exit_code, 0);
-  const std::string version = TestSetting("DEMO_VERSION");
+  const std::string version = BuildVersion();
   EXPECT_EQ(tree.Package().filename(),
             "demo_" + version + "_" + Lines(architecture.out).at(0) + ".deb");
   EXPECT_EQ(Field(tree, "Package"), "demo");
