@@ -59,7 +59,10 @@ TEST_P(Installed, EveryFileIsUnderThePrefixInItsPlace) {
                                        "share/man/man6/demo.6.gz",
                                        "share/man/man1/demo-capture.1.gz",
                                        "share/doc/demo/copyright",
-                                       "share/doc/demo/changelog.gz"};
+                                       "share/doc/demo/changelog.gz",
+                                       "share/doc/demo/README.md",
+                                       "share/bash-completion/completions/demo",
+                                       "share/bash-completion/completions/demo-capture"};
   const std::vector<std::string> pictures = BuildsPictures();
   EXPECT_EQ(pictures.size(), 14u);
   for (const std::string& name : pictures) {
