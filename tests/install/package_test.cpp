@@ -49,6 +49,9 @@ TEST(Package, NamesItsHomepageAsTheMetainfoDoes) {
 // executable, the stack protector's check and fortified calls of the C
 // library.
 TEST(Package, TheProgramsAreHardenedAsDebianBuildsThem) {
+  // The sanitizers' builds, and one configured without dpkg-buildflags, are
+  // not hardened (the top CMakeLists.txt).
+  if (TestSetting("DEMO_HARDENED") != "ON") GTEST_SKIP() << "a build without the hardening flags";
   const InstalledTree tree(InstallKind::kPackage);
   for (const char* program : {"demo", "demo-capture"}) {
     const std::string path = tree.Program(program).string();
