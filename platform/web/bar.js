@@ -255,8 +255,9 @@ const bar = (() => {
   // keeps its size, so nothing moves.
   let copiedTimer = null;
   function showCopied(copied) {
-    linkButton.querySelector('.to-copy').classList.toggle('invisible', copied);
-    linkButton.querySelector('.copied').classList.toggle('invisible', !copied);
+    linkButton.querySelector('.words').textContent = copied ? 'Link copied' : 'Copy link';
+    linkButton.querySelector('.to-copy').hidden = copied;
+    linkButton.querySelector('.copied').hidden = !copied;
     linkButton.setAttribute('aria-label', copied ? 'Link copied' : 'Copy link to this moment');
   }
   linkButton.addEventListener('click', async () => {
