@@ -174,14 +174,18 @@ test('the timeline has a playhead, a hover line and the time over the pointer, a
   assert.ok(Math.abs(label.box.left + label.box.width / 2 - x) <= 1 && label.box.bottom <= y, JSON.stringify(label.box));
 
   // On a touch screen the time shows above the finger that drags.
-  await page.setViewport({width: 640, height: 480, deviceScaleFactor: 1, hasTouch: true});
-  await page.touchscreen.tap(320, 100);
-  const touchBox = await (await page.$('#timeline')).boundingBox();
+  const touch = await browser.newPage();
+  await touch.setViewport({width: 640, height: 480, deviceScaleFactor: 1, hasTouch: true});
+  await touch.goto(`${site.url}/?t=60&seed=${show.kSeed}`);
+  await touch.waitForFunction(() => window.demo && demo.state === 'playing', kPatience);
+  await touch.keyboard.press('k');
+  await waitPaused(touch, true);
+  const touchBox = await (await touch.$('#timeline')).boundingBox();
   const touchX = touchBox.x + touchBox.width * 0.6, touchY = touchBox.y + touchBox.height / 2;
-  await page.touchscreen.touchStart(touchX, touchY);
-  await page.touchscreen.touchMove(touchX + 5, touchY);
-  const above = await page.$eval('#pointer-time', (element) => (element.hidden ? null : element.getBoundingClientRect().bottom));
-  await page.touchscreen.touchEnd();
+  await touch.touchscreen.touchStart(touchX, touchY);
+  await touch.touchscreen.touchMove(touchX + 5, touchY);
+  const above = await touch.$eval('#pointer-time', (element) => (element.hidden ? null : element.getBoundingClientRect().bottom));
+  await touch.touchscreen.touchEnd();
   assert.ok(above !== null && above <= touchY - kFingerPx, `the time's bottom at ${above}, the finger at ${touchY}`);
 }));
 
