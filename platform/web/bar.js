@@ -53,6 +53,8 @@ const bar = (() => {
   let dragging = false;
   let pointerOnBar = false;
 
+  // Icons are SVG elements, which have the hidden attribute but no such property.
+  const showIf = (element, shown) => element.toggleAttribute('hidden', !shown);
   const ready = () => demo.state === 'playing' || demo.state === 'ended';
   const ended = () => demo.state === 'ended';
   const paused = () => Module._demo_paused() !== 0;
@@ -107,8 +109,8 @@ const bar = (() => {
     drawn = state;
     playButton.hidden = atEnd;
     againButton.hidden = !atEnd;
-    playButton.querySelector('.play').hidden = !isPaused;
-    playButton.querySelector('.pause').hidden = isPaused;
+    showIf(playButton.querySelector('.play'), isPaused);
+    showIf(playButton.querySelector('.pause'), !isPaused);
     playButton.setAttribute('aria-label', isPaused ? 'Play' : 'Pause');
     timeText.textContent = instantText(now) + ' / ' + instantText(demo.length || 0);
     sceneText.textContent = sceneAt(now);
@@ -256,8 +258,8 @@ const bar = (() => {
   let copiedTimer = null;
   function showCopied(copied) {
     linkButton.querySelector('.words').textContent = copied ? 'Link copied' : 'Copy link';
-    linkButton.querySelector('.to-copy').hidden = copied;
-    linkButton.querySelector('.copied').hidden = !copied;
+    showIf(linkButton.querySelector('.to-copy'), !copied);
+    showIf(linkButton.querySelector('.copied'), copied);
     linkButton.setAttribute('aria-label', copied ? 'Link copied' : 'Copy link to this moment');
   }
   linkButton.addEventListener('click', async () => {
@@ -290,8 +292,8 @@ const bar = (() => {
   fullButton.addEventListener('click', toggleFullscreen);
   document.addEventListener('fullscreenchange', () => {
     const full = document.fullscreenElement !== null;
-    fullButton.querySelector('.enter').hidden = full;
-    fullButton.querySelector('.leave').hidden = !full;
+    showIf(fullButton.querySelector('.enter'), !full);
+    showIf(fullButton.querySelector('.leave'), full);
     fullButton.setAttribute('aria-label', full ? 'Leave full screen' : 'Full screen');
   });
 
