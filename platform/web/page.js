@@ -28,10 +28,12 @@ const presenter = makePresenter(canvas, new URLSearchParams(location.search).get
 // rectangle (a phone held upright), the picture is at the top and the bar
 // under it; otherwise (sideways, a desktop's window, full screen) the
 // picture is centred and the bar lies over its bottom.
-const kNarrowBarPx = 440;  // narrower bars leave out words
+// A bar whose controls would take two rows leaves out words.
+const kControlsRowPx = 44;
 const frame = document.getElementById('frame');
 const dock = document.getElementById('dock');
 const barElement = document.getElementById('bar');
+const controls = document.getElementById('controls');
 function layOut() {
   const ratio = window.devicePixelRatio || 1;
   // The viewport's own size: a phone's layout viewport may be wider than its screen.
@@ -55,12 +57,18 @@ function layOut() {
   const full = document.fullscreenElement !== null || body.classList.contains('filled');
   // The bar's height under the picture, measured with the bar laid out
   // there (also before the show starts, when it is not shown yet).
-  body.classList.remove('overlay');
-  body.classList.toggle('narrow', viewWidth < kNarrowBarPx);
   const wasHidden = barElement.hidden;
   barElement.hidden = false;
-  dock.style.width = viewWidth + 'px';
+  const fitWords = (width) => {
+    dock.style.width = width + 'px';
+    body.classList.remove('narrow');
+    body.classList.toggle('narrow', controls.offsetHeight >= 2 * kControlsRowPx);
+  };
+  body.classList.remove('overlay');
+  fitWords(viewWidth);
   const under = !full && viewHeight - pictureHeight >= barElement.offsetHeight;
+  body.classList.toggle('overlay', !under);
+  if (!under) fitWords(pictureWidth);
   barElement.hidden = wasHidden;
   const top = under ? 0 : (viewHeight - pictureHeight) / 2;
   for (const element of [canvas, frame]) {
@@ -69,11 +77,9 @@ function layOut() {
     element.style.left = left + 'px';
     element.style.top = top + 'px';
   }
-  body.classList.toggle('overlay', !under);
   if (under) {
     Object.assign(dock.style, {left: '0px', width: viewWidth + 'px', top: pictureHeight + 'px', bottom: ''});
   } else {
-    body.classList.toggle('narrow', pictureWidth < kNarrowBarPx);
     Object.assign(dock.style, {left: left + 'px', width: pictureWidth + 'px', top: '',
                                bottom: viewHeight - top - pictureHeight + 'px'});
   }
