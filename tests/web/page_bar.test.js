@@ -105,22 +105,37 @@ test('a click on the picture plays and pauses, and f switches full screen', () =
   await page.waitForFunction(() => document.fullscreenElement === null, kPatience);
 }));
 
+// Starts watching the bar: the promise it returns tells, when called, whether
+// the bar hid at any moment since.
+async function watchHiding(page) {
+  await page.evaluate(() => {
+    const bar = document.getElementById('bar');
+    window.barHid = false;
+    window.barWatcher?.disconnect();
+    window.barWatcher = new MutationObserver(() => { if (bar.classList.contains('hidden')) window.barHid = true; });
+    window.barWatcher.observe(bar, {attributes: true, attributeFilter: ['class']});
+  });
+  return () => page.evaluate(() => window.barHid);
+}
+
 test('the bar stays while the pointer rests on it or a control has the keyboard\'s focus', () => show.withSiteAndBrowser(async (site, browser) => {
   const page = await show.openShow(browser, `${site.url}/?seed=${show.kSeed}`);
   await show.waitForShowTime(page, 1);
   const speed = await (await page.$('#speed')).boundingBox();
   await page.mouse.move(320, 240);
   await page.mouse.move(speed.x + speed.width / 2, speed.y + speed.height / 2, {steps: 5});
+  let hid = await watchHiding(page);
   await show.sleep(kHidesAfterMs * 2);
-  assert.equal(await barHidden(page), false, 'with the pointer resting on the bar');
+  assert.equal(await hid(), false, 'with the pointer resting on the bar');
   await page.mouse.move(320, 100, {steps: 5});
   await page.waitForFunction(() => document.getElementById('bar').classList.contains('hidden'), kPatience);
 
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.getElementById('bar').contains(document.activeElement)), true,
                'Tab goes to the bar');
+  hid = await watchHiding(page);
   await show.sleep(kHidesAfterMs * 2);
-  assert.equal(await barHidden(page), false, 'with the keyboard\'s focus in the bar');
+  assert.equal(await hid(), false, 'with the keyboard\'s focus in the bar');
 }));
 
 test('the focused timeline moves as a slider does', () => show.withSiteAndBrowser(async (site, browser) => {
