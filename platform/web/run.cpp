@@ -70,7 +70,8 @@ uint32_t SeedOfTheAddress() {
 
 // An address is typed in any case: "END" and "1M23S" read as "end" and "1m23s".
 std::string LowerCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : text)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
 
