@@ -269,7 +269,6 @@ int RunOnHostMachine(void (*program)(), const HostRunSettings& settings, ErrorBo
     ReportEndingError(box, {line});
     return 1;
   }
-  if (settings.fullscreen) window->ToggleFullscreen();
   wake_up_event = SDL_RegisterEvents(4);
   if (wake_up_event == static_cast<Uint32>(-1)) wake_up_event = SDL_USEREVENT;
   show_ended_event = wake_up_event + 1;
@@ -278,6 +277,10 @@ int RunOnHostMachine(void (*program)(), const HostRunSettings& settings, ErrorBo
 
   TerminalEcho terminal_echo;  // outlives the catcher, which echoes breaks through it
   TerminalBreakCatcher terminal_break(&PostQuitNow);
+  // On the screen only once the signals are caught: a SIGTERM, a SIGINT or a
+  // SIGHUP that comes while the window is there ends the run as it says.
+  window->Show();
+  if (settings.fullscreen) window->ToggleFullscreen();
   DisplayHandoff handoff(&PostWakeUp);
   const uint32_t seed = settings.seed.value_or(TimeOfDayAt(std::chrono::system_clock::now()));
   HostPlayer player(handoff, &PostViewerLineChanged,

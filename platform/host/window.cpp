@@ -132,8 +132,11 @@ std::unique_ptr<HostWindow> HostWindow::Open(Failure* failure, std::string* why)
     host->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
   SetWindowIcon(host->window_);
-  SDL_ShowWindow(host->window_);
   return host;
+}
+
+void HostWindow::Show() {
+  SDL_ShowWindow(window_);
 }
 
 HostWindow::~HostWindow() {

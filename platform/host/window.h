@@ -22,12 +22,16 @@ class HostWindow {
   // Why a window could not be opened: no display to open it on, or a display
   // on which no window or renderer could be made.
   enum class Failure { kNoDisplay, kNoWindow };
-  // Starts SDL's video and opens the window. Returns nullptr, with what
-  // failed in `failure` and SDL's reason in `why`, when it cannot.
+  // Starts SDL's video and opens the window, hidden until Show. Returns
+  // nullptr, with what failed in `failure` and SDL's reason in `why`, when it
+  // cannot.
   static std::unique_ptr<HostWindow> Open(Failure* failure, std::string* why);
   HostWindow(const HostWindow&) = delete;
   HostWindow& operator=(const HostWindow&) = delete;
   ~HostWindow();  // closes the window and stops SDL's video
+
+  // Puts the window on the screen.
+  void Show();
 
   // Shows `state`; its picture is drawn anew when `changed`, else the one
   // drawn last is shown again (after a resize, for instance). The viewer's

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstring>
+
 #include "platform/host/terminal_break.h"
 #include "tests/support/build_directory.h"
 #include "tests/support/child_process.h"
@@ -130,6 +132,27 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingCase{Ending::kWindowClosed, "WindowClosed"},
                       EndingCase{Ending::kWindowQ, "QInTheWindow"}),
     [](const auto& info) { return std::string(info.param.name); });
+// The signals are caught before the window goes on the screen: one that comes
+// while it is being mapped (the window manager holding the request) ends the
+// run as it says, with 255, rather than the process by the signal.
+TEST(SignalWhileTheWindowComes, EndsTheRunWith255) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    XvfbServer server(1280, 1024);
+    XWindowManager manager(server.Name(), "demo", 0, 0);
+    manager.HoldMapping();
+    ChildProcess demo((BuildDirectory() / "demo").string(), DisplayEnvironment(server.Name()));
+    ASSERT_TRUE(manager.WaitForMapRequest(kPatience)) << demo.Errors();
+    demo.Signal(signal);
+    if (signal == SIGINT) {
+      // A break lets the show go on, to its first line of text.
+      ASSERT_TRUE(demo.WaitForErrors(kBreakNotice, kPatience)) << demo.Errors();
+    }
+    manager.AnswerHeldRequests();
+    EXPECT_EQ(demo.WaitForExit(kPatience), 255) << demo.Errors();
+  }
+}
+
 // --- Signals and breaks once the pictures are on ------------------------------
 
 // What ends the run at once, after the banner: with `first_break`, a break

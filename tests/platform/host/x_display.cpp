@@ -113,8 +113,18 @@ void XWindowManager::HoldFullScreenAnswers() {
   holding_answers_ = true;
 }
 
+void XWindowManager::HoldMapping() {
+  holding_mapping_ = true;
+}
+
+bool XWindowManager::WaitForMapRequest(std::chrono::seconds patience) {
+  std::unique_lock lock(mutex_);
+  return mapped_changed_.wait_for(lock, patience, [&] { return map_requested_; });
+}
+
 void XWindowManager::AnswerHeldRequests() {
   holding_answers_ = false;
+  holding_mapping_ = false;
   if (write(stop_pipe_[1], &kAnswerHeldRequests, 1) != 1) std::abort();
 }
 
@@ -133,6 +143,9 @@ void XWindowManager::Manage() {
       for (const XClientMessageEvent& request : held_requests_)
         AnswerFullScreenRequest(request);
       held_requests_.clear();
+      for (const Window window : held_maps_)
+        MapTitledWindow(window);
+      held_maps_.clear();
     }
   }
 }
@@ -148,16 +161,16 @@ void XWindowManager::HandleEvent(XEvent& event) {
   } else if (event.type == MapRequest) {
     const Window window = event.xmaprequest.window;
     if (WindowName(display_, window) == title_) {
-      Window root;
-      int x, y;
-      unsigned w = 0, h = 0, border, depth;
-      XGetGeometry(display_, window, &root, &x, &y, &w, &h, &border, &depth);
-      if (width_ > 0 && height_ > 0) XMoveResizeWindow(display_, window, 0, 0, width_, height_);
-      XMapWindow(display_, window);
-      XSync(display_, False);
-      std::lock_guard lock(mutex_);
-      mapped_ = MappedWindow{window, static_cast<int>(w), static_cast<int>(h)};
+      {
+        std::lock_guard lock(mutex_);
+        map_requested_ = true;
+      }
       mapped_changed_.notify_all();
+      if (holding_mapping_) {
+        held_maps_.push_back(window);
+      } else {
+        MapTitledWindow(window);
+      }
     } else {
       XMapWindow(display_, window);
     }
@@ -169,6 +182,19 @@ void XWindowManager::HandleEvent(XEvent& event) {
       AnswerFullScreenRequest(event.xclient);
     }
   }
+}
+
+void XWindowManager::MapTitledWindow(Window window) {
+  Window root;
+  int x, y;
+  unsigned w = 0, h = 0, border, depth;
+  XGetGeometry(display_, window, &root, &x, &y, &w, &h, &border, &depth);
+  if (width_ > 0 && height_ > 0) XMoveResizeWindow(display_, window, 0, 0, width_, height_);
+  XMapWindow(display_, window);
+  XSync(display_, False);
+  std::lock_guard lock(mutex_);
+  mapped_ = MappedWindow{window, static_cast<int>(w), static_cast<int>(h)};
+  mapped_changed_.notify_all();
 }
 
 void XWindowManager::AnswerFullScreenRequest(const XClientMessageEvent& request) {

@@ -63,12 +63,17 @@ class XWindowManager {
   // From now on full-screen requests wait, unanswered, as with a manager that
   // takes its time, until AnswerHeldRequests answers those that came.
   void HoldFullScreenAnswers();
+  // The same for the window titled `title` asking to be mapped; true once it
+  // has asked, or false after `patience`.
+  void HoldMapping();
+  bool WaitForMapRequest(std::chrono::seconds patience);
   void AnswerHeldRequests();
 
  private:
   void Manage();
   void HandleEvent(XEvent& event);
   void AnswerFullScreenRequest(const XClientMessageEvent& request);
+  void MapTitledWindow(Window window);
 
   Display* display_ = nullptr;
   std::string title_;
@@ -79,7 +84,10 @@ class XWindowManager {
   std::optional<MappedWindow> mapped_;
   int saved_x_ = 0, saved_y_ = 0, saved_width_ = 0, saved_height_ = 0;  // before full screen
   std::atomic<bool> holding_answers_{false};
+  std::atomic<bool> holding_mapping_{false};
   std::vector<XClientMessageEvent> held_requests_;  // the manager's thread's own
+  std::vector<Window> held_maps_;                   // the manager's thread's own
+  bool map_requested_ = false;                      // under mutex_
   std::thread thread_;
 };
 
