@@ -127,6 +127,15 @@ END {
       "one seek back, to its picture", "BM_OneSeekBack/iterations:1/manual_time", "at_most", 1)
   row("100 seeks back in 2 s: idle after the last", "BM_SeeksBackInABurst/iterations:1/manual_time",
       "one seek back, to its picture", "BM_OneSeekBack/iterations:1/manual_time", "at_most", 1)
+  # Two refreshes of the host's display, 60 Hz under Xvfb.
+  row("Longest gap around F11, no window manager",
+      "BM_LongestGapAroundFullScreen/window_manager:0/iterations:1/manual_time",
+      "two refreshes at 60 Hz", "", "within", 33.3)
+  # With a window manager the gap is its answer's: the window at its new size.
+  row("Longest gap around F11, a window manager",
+      "BM_LongestGapAroundFullScreen/window_manager:1/iterations:1/manual_time",
+      "the same with none", "BM_LongestGapAroundFullScreen/window_manager:0/iterations:1/manual_time",
+      "report", "")
   capture_mkv = "BM_CaptureLosslessScale3/iterations:1/repeats:3/real_time"
   capture_mp4 = "BM_CaptureSharing1080p60/iterations:1/repeats:3/real_time"
   row("demo-capture, whole show, .mkv at scale 3", capture_mkv, "the show's length", "",

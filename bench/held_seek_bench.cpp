@@ -88,12 +88,12 @@ class BenchWindow final : public PresentWindow {
     std::lock_guard lock(mutex_);
     Drain(events);
   }
-  void Present(const DisplayState&, bool, std::string_view line) override {
+  void Present(const DisplayState&, bool, const ViewerLineView& line) override {
     std::lock_guard lock(mutex_);
-    presents_.push_back({Clock::now(), LineTime(std::string(line))});
+    presents_.push_back({Clock::now(), LineTime(line.text)});
     changed_.notify_all();
   }
-  std::string ViewerLine(HostClock::time_point now, uint64_t serial) override {
+  ViewerLineView ViewerLine(HostClock::time_point now, uint64_t serial) override {
     return player_->ViewerLine(now, serial);
   }
   std::optional<HostClock::time_point> ViewerLineChangesAt(HostClock::time_point now,

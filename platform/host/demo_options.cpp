@@ -18,6 +18,11 @@ constexpr OptionRow kOptions[] = {
     {"--seed", "N",
      "the time of day that seeds the random generator, in hundredths of a second since "
      "midnight, 0..8639999 (default: the time of day at the start), as demo-capture's --seed"},
+    {"--fullscreen", "",
+     "starts in full screen rather than in a window (Alt+Enter or F11 switches back)"},
+    {"--pictures", "DIR",
+     "reads every picture from the directory DIR and nowhere else, rather than from the "
+     "places under Files below"},
     {"--help", "", "prints this text and exits"},
     {"--version", "", "prints the program's version and exits"},
 };
@@ -30,14 +35,16 @@ constexpr const char* kDescription =
 constexpr const char* kNotes =
     "Keys:\n"
     "  Esc                   cuts the wireframe scene short\n"
-    "  Alt+Enter, F11        switch between the window and full screen\n"
+    "  Alt+Enter, F11, F     switch between the window and full screen, as a double\n"
+    "                        click in the window does\n"
     "  Ctrl+C, Ctrl+Break    (in the window or the terminal) ask the show to stop\n"
     "                        at its next line of text; a second one quits at once\n"
-    "  closing the window    quits at once\n"
+    "  Q                     quits at once, as closing the window does\n"
     "\n"
     "Viewer's keys, around the show (they never reach it):\n"
     "  Space, K              pause and play\n"
     "  Left, Right           5 s back or forward; with Shift 1 s\n"
+    "  mouse wheel           5 s forward a notch away from you, back a notch towards\n"
     "  , and .               while paused, one refresh of the display back or forward\n"
     "  Home or 0; 1 to 9     to the start; to 10 % ... 90 % of the show\n"
     "  End                   to the closing picture, the credits text\n"
@@ -63,6 +70,16 @@ ParsedDemoOptions ParseDemoOptions(const std::vector<std::string_view>& argument
     if (!parsed.error.empty()) break;
     if (given.name == "--help") parsed.options.help = true;
     if (given.name == "--version") parsed.options.version = true;
+    if (given.name == "--fullscreen") parsed.options.run.fullscreen = true;
+    if (given.name == "--pictures") {
+      std::filesystem::path directory;
+      if (const std::string problem = ParsePictureDirectory(given.value, &directory);
+          !problem.empty()) {
+        parsed.error = "--pictures: " + Quoted(given.value) + " " + problem;
+      } else {
+        parsed.options.pictures = directory;
+      }
+    }
     if (given.name == "--start") {
       Instant start;
       if (const std::string problem = ParseInstant(given.value, &start); !problem.empty()) {

@@ -7,6 +7,7 @@
 #include "platform/host/demo_options.h"
 #include "platform/host/run.h"
 #include "platform/options/instant_text.h"
+#include "platform/pc/picture_search.h"
 #include "platform/pc/time_of_day.h"
 #include "platform/player/show_timeline.h"
 #include "sequencer/program_frame.h"
@@ -14,7 +15,9 @@
 int main(int argc, char** argv) {
   const ParsedDemoOptions parsed = ParseDemoOptions({argv + 1, argv + argc});
   if (const std::optional<int> code = AnswerWithoutPlaying(parsed)) return *code;
+  if (parsed.options.pictures) UsePicturesFrom(*parsed.options.pictures);
   HostRunSettings settings = parsed.options.run;
+  if (argc > 0) settings.started_as = argv[0];
   settings.seed = settings.seed.value_or(TimeOfDayAt(std::chrono::system_clock::now()));
   // A start takes the run's timeline: a silent play of its show (a fraction
   // of a second) says how long it is and where its scenes are; the player

@@ -38,8 +38,15 @@ void HostPlayer::Sleep(std::unique_lock<std::mutex>& lock, double deadline) {
   }
 }
 
-void HostPlayer::ErrorLine(std::string_view line) {
+void HostPlayer::ErrorLine(std::string_view line, std::string_view missing_picture) {
+  ShowErrorLine(std::string(line));
+  if (!missing_picture.empty())
+    ShowErrorLine(std::string(kHostWindowTitle) + ": " + std::string(missing_picture));
+}
+
+void HostPlayer::ShowErrorLine(std::string line) {
   PrintLine(line);
+  error_lines_.push_back(std::move(line));
 }
 
 void HostPlayer::WarningLine(std::string_view line) {
@@ -50,9 +57,14 @@ bool HostPlayer::TakeBreak() {
   return ::TakePendingBreak();
 }
 
-std::string HostPlayer::ViewerLine(HostClock::time_point now, uint64_t serial) {
+bool HostPlayer::BreakAnswerShown() {
+  return BreakEchoed();
+}
+
+ViewerLineView HostPlayer::ViewerLine(HostClock::time_point now, uint64_t serial) {
   PlayerView view = player_.View(serial);
-  return LineShown(view, HostSeconds(now)) ? std::move(view.line) : std::string();
+  if (!LineShown(view, HostSeconds(now))) return {};
+  return {std::move(view.line), view.line_place};
 }
 
 std::optional<HostClock::time_point> HostPlayer::ViewerLineChangesAt(HostClock::time_point now,

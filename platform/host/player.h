@@ -18,11 +18,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host/clock.h"
 #include "platform/pc/console_copy.h"
 #include "platform/player/display_handoff.h"
 #include "platform/player/timeline_player.h"
+#include "platform/player/viewer_line_render.h"
 
 // The exit code of a run ended by closing the window, the code of a break.
 inline constexpr int kWindowClosedExitCode = 255;
@@ -56,10 +58,12 @@ class HostPlayer final : private PlayerMachine {
   // Writes UTF-8 text where the console's copy goes, after the show's thread
   // has stopped.
   void WriteToTerminal(std::string_view utf8) { console_copy_.WriteUtf8(utf8); }
-  // The viewer's line at `now` (code page 437) over the copy `serial`, or ""
-  // while it is hidden, and when it next changes by itself (nothing when it
-  // stays).
-  std::string ViewerLine(HostClock::time_point now, uint64_t serial);
+  // The error lines shown, once the show's thread has ended.
+  const std::vector<std::string>& ErrorLines() const { return error_lines_; }
+  // The viewer's line at `now` over the copy `serial` (code page 437, "" while
+  // it is hidden) and its place, and when it next changes by itself (nothing
+  // when it stays).
+  ViewerLineView ViewerLine(HostClock::time_point now, uint64_t serial);
   std::optional<HostClock::time_point> ViewerLineChangesAt(HostClock::time_point now,
                                                            uint64_t serial);
 
@@ -70,12 +74,16 @@ class HostPlayer final : private PlayerMachine {
   void Wake() override { woken_.notify_all(); }
   void ViewChanged() override { viewer_line_changed_(); }
   void EchoConsole(std::string_view cp437) override { console_copy_.Write(cp437); }
-  void ErrorLine(std::string_view line) override;
+  void ErrorLine(std::string_view line, std::string_view missing_picture) override;
   void WarningLine(std::string_view line) override;
   bool TakeBreak() override;
+  bool BreakAnswerShown() override;
+  // On standard error, and kept for ErrorLines.
+  void ShowErrorLine(std::string line);
 
   void (*viewer_line_changed_)();
   std::condition_variable woken_;
   ConsoleCopy console_copy_;
+  std::vector<std::string> error_lines_;
   TimelinePlayer player_;
 };

@@ -18,7 +18,7 @@ void PlayerCore::ConsoleOutput(std::string_view cp437) {
 }
 
 void PlayerCore::ErrorOutput(std::string_view line) {
-  player_.ErrorWritten(line);
+  player_.ErrorWritten(line, MissingPictureLine());
 }
 
 void PlayerCore::WaitBegins(TimeUnits until) {

@@ -48,8 +48,10 @@ class PlayerMachine {
   // Console text (code page 437) for the viewer's copy of the console, each
   // write once in the whole play (console_echo.h).
   virtual void EchoConsole(std::string_view cp437) = 0;
-  // The fatal-error exit's line, each time a run ends with it.
-  virtual void ErrorLine(std::string_view line) = 0;
+  // The fatal-error exit's line, each time a run ends with it, and when the
+  // run's last file was a picture that no place holds, the line that names it
+  // and the places looked in (else "").
+  virtual void ErrorLine(std::string_view line, std::string_view missing_picture) = 0;
   // A warning line, once in the whole play.
   virtual void WarningLine(std::string_view line) = 0;
 
@@ -57,4 +59,8 @@ class PlayerMachine {
   // True once for each break made by the viewer (Ctrl+C in the window or on
   // the page, SIGINT in the terminal) since the last call.
   virtual bool TakeBreak() = 0;
+  // True when the viewer's copy of the console shows the answer to the break
+  // TakeBreak gave ("^C" and a line end) already, as a terminal echoes one:
+  // the show's own answer is then not given to it.
+  virtual bool BreakAnswerShown() { return false; }
 };

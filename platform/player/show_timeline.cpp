@@ -48,12 +48,6 @@ ShowTimeline WorkOutTimeline(const std::function<void()>& program, uint32_t time
   return {machine.SceneMarks(), machine.Now()};
 }
 
-std::optional<TimeUnits> StartInstant(const Instant& instant, const ShowTimeline& timeline) {
-  if (instant.at_end) return timeline.ClosingPicture();
-  if (instant.time > timeline.length) return std::nullopt;
-  return instant.time;
-}
-
 const ShowTimeline* KnownTimelines::Find(const KeyLog& log) const {
   for (const Known& known : known_) {
     if (known.log == log) return &known.timeline;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/options/instant_text.h"
 #include "platform/pc/stepped_machine.h"
 #include "platform/player/key_log.h"
 
@@ -31,11 +30,6 @@ struct ShowTimeline {
 // input of `log`, and returns what it marked and how long it lasted.
 ShowTimeline WorkOutTimeline(const std::function<void()>& program, uint32_t time_of_day,
                              const KeyLog& log);
-
-// Where a run asked to start at `instant` (`demo --start`, the page's ?t=)
-// is first shown: the instant itself, or the closing picture for "end";
-// nothing when the instant lies past the show's end.
-std::optional<TimeUnits> StartInstant(const Instant& instant, const ShowTimeline& timeline);
 
 // The timelines a play has worked out, by the key log they were worked out
 // with: a seek back that forgets the keys after its target often comes back

@@ -343,12 +343,17 @@ void TimelinePlayer::TellViewChanged(std::unique_lock<std::mutex>& lock) {
 // --- What the run's core hands over --------------------------------------------------
 
 void TimelinePlayer::ConsoleWritten(int64_t index, TimeUnits instant, std::string_view cp437) {
-  if (console_echo_.FirstTime(index, instant, cp437)) machine_.EchoConsole(cp437);
+  const bool first_time = console_echo_.FirstTime(index, instant, cp437);
+  if (answer_writes_kept_off_ > 0) {
+    --answer_writes_kept_off_;
+    return;
+  }
+  if (first_time) machine_.EchoConsole(cp437);
 }
 
-void TimelinePlayer::ErrorWritten(std::string_view line) {
+void TimelinePlayer::ErrorWritten(std::string_view line, std::string_view missing_picture) {
   // A fatal error ends its run: each time a run comes to it is an ending.
-  machine_.ErrorLine(line);
+  machine_.ErrorLine(line, missing_picture);
 }
 
 void TimelinePlayer::Warned(std::string_view line) {
@@ -359,6 +364,9 @@ bool TimelinePlayer::TakeViewersBreak(TimeUnits instant) {
   // Made while the show is not on view, it waits until it is.
   if (seek_target_) return false;
   if (!machine_.TakeBreak()) return false;
+  // The show answers with "^C" and a line end: two writes.
+  constexpr int kAnswerWrites = 2;
+  if (machine_.BreakAnswerShown()) answer_writes_kept_off_ = kAnswerWrites;
   std::lock_guard lock(mutex_);
   log_.AddBreak(instant);
   return true;

@@ -61,6 +61,7 @@
 #include "platform/player/show_timeline.h"
 #include "platform/player/viewer_clock.h"
 #include "platform/player/viewer_commands.h"
+#include "platform/player/viewer_line_render.h"
 
 class PlayerCore;
 
@@ -98,8 +99,10 @@ struct PlayerView {
   // The pacing clock's time when the viewer last changed something, or last
   // saw a seek's picture come; below 0 before the first command.
   double changed_at = -1;
-  // The viewer's line (code page 437), "" while no timeline is known.
+  // The viewer's line (code page 437), "" while no timeline is known, and
+  // where the window draws it over that display.
   std::string line;
+  ViewerLinePlace line_place = ViewerLinePlace::kBottom;
 };
 
 class TimelinePlayer {
@@ -163,7 +166,7 @@ class TimelinePlayer {
   // As each wait [core.Now(), until] begins; returns when it is due to end.
   void Pace(PlayerCore& core, TimeUnits until);
   void ConsoleWritten(int64_t index, TimeUnits instant, std::string_view cp437);
-  void ErrorWritten(std::string_view line);
+  void ErrorWritten(std::string_view line, std::string_view missing_picture);
   void Warned(std::string_view line);
   // True once for a break the viewer made, which is then logged at
   // `instant`; a break waits while the run is played unpaced.
@@ -243,5 +246,8 @@ class TimelinePlayer {
 
   // --- The show's side's own ---
   ConsoleEcho console_echo_;
+  // Writes of the show's answer to a break that the viewer's copy of the
+  // console shows already.
+  int answer_writes_kept_off_ = 0;
   std::set<std::string, std::less<>> warned_;
 };

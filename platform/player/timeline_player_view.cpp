@@ -79,7 +79,10 @@ PlayerView TimelinePlayer::ViewWith(uint64_t serial) const {
   view.changed_at = changed_at_;
   view.shown = WaitsShownBy(serial);
   view.instant = std::clamp(clock_.DueAt(machine_.Now()), view.shown.from, view.shown.until);
-  if (timeline_) view.line = ViewerLine(viewer_paused_, view.instant, *timeline_, view.speed_step);
+  if (timeline_) {
+    view.line = ViewerLine(viewer_paused_, view.instant, *timeline_, view.speed_step);
+    view.line_place = ViewerLinePlaceAt(view.instant, *timeline_);
+  }
   return view;
 }
 

@@ -77,7 +77,7 @@ void WebPlayer::EchoConsole(std::string_view cp437) {
   }
 }
 
-void WebPlayer::ErrorLine(std::string_view line) {
+void WebPlayer::ErrorLine(std::string_view line, std::string_view) {
   PageErrorLine(std::string(line).c_str());
 }
 

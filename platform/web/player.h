@@ -53,7 +53,7 @@ class WebPlayer final : private PlayerMachine {
   void TimelineChanged(const ShowTimeline& timeline) override;
   void ShowEnded(int exit_code, TimeUnits end) override;
   void EchoConsole(std::string_view cp437) override;
-  void ErrorLine(std::string_view line) override;
+  void ErrorLine(std::string_view line, std::string_view missing_picture) override;
   void WarningLine(std::string_view line) override;
   bool TakeBreak() override;
 

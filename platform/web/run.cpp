@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -33,20 +35,10 @@ std::optional<ViewerCommand> ViewerCommandOf(const EmscriptenKeyboardEvent& key)
       key.key, {key.shiftKey != 0, key.ctrlKey != 0, key.altKey != 0, key.metaKey != 0});
 }
 
-// Keys typed into the bar's controls are theirs (Space and Enter press a
-// button), not the show's.
-// clang-format off
-EM_JS(int, JsKeyIsTheControls, (), {
-  const focused = document.activeElement;
-  return focused && focused.closest && focused.closest('#bar') !== null ? 1 : 0;
-});
-// clang-format on
-
 int OnKey(int type, const EmscriptenKeyboardEvent* key, void* data) {
   auto* player = static_cast<WebPlayer*>(data);
   const bool press = type == EMSCRIPTEN_EVENT_KEYDOWN;
   if (const std::optional<ViewerCommand> command = ViewerCommandOf(*key)) {
-    if (press && JsKeyIsTheControls() && (key->key == std::string_view(" "))) return EM_FALSE;
     if (press) player->Command(*command);
     return EM_TRUE;  // the viewer's keys never reach the show, nor scroll the page
   }
@@ -57,6 +49,9 @@ int OnKey(int type, const EmscriptenKeyboardEvent* key, void* data) {
   }
   return EM_FALSE;
 }
+
+// The run's seed, which the page writes into its links.
+uint32_t the_seed = 0;
 
 // The run's seed: the address's ?seed=N, read as demo --seed reads it, or
 // the time of day.
@@ -73,25 +68,26 @@ uint32_t SeedOfTheAddress() {
   return TimeOfDayAt(std::chrono::system_clock::now());
 }
 
+// An address is typed in any case: "END" and "1M23S" read as "end" and "1m23s".
+std::string LowerCase(std::string text) {
+  for (char& c : text)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 // Where the address asks the show, whose timeline is `timeline`, to start
-// (?t= or #t=), if it can.
+// (?t= or #t=), if it can. An instant past the end is the end, as on a video
+// site: a link copied at the end names an instant a little past it.
 TimeUnits StartOfTheAddress(const ShowTimeline& timeline) {
   const std::optional<std::string> text = PageParameter("t");
   if (!text) return 0;
   Instant instant;
-  const std::string problem = ParseInstant(*text, &instant);
+  const std::string problem = ParseInstant(LowerCase(*text), &instant);
   if (!problem.empty()) {
     PageNotice(("The time " + Quoted(*text) + " " + problem + "; the show starts at 0.").c_str());
     return 0;
   }
-  const std::optional<TimeUnits> start = StartInstant(instant, timeline);
-  if (!start) {
-    PageNotice(("The time " + Quoted(*text) + " is past the show's end at " +
-                InstantText(timeline.length) + "; the show starts at 0.")
-                   .c_str());
-    return 0;
-  }
-  return *start;
+  return instant.at_end ? timeline.ClosingPicture() : std::min(instant.time, timeline.length);
 }
 }  // namespace
 
@@ -127,6 +123,9 @@ EMSCRIPTEN_KEEPALIVE int demo_paused() {
 EMSCRIPTEN_KEEPALIVE int demo_speed_step() {
   return the_player ? the_player->View().speed_step : 0;
 }
+EMSCRIPTEN_KEEPALIVE double demo_seed() {
+  return the_seed;
+}
 EMSCRIPTEN_KEEPALIVE int demo_ended() {
   return the_player && the_player->View().ended ? 1 : 0;
 }
@@ -136,6 +135,7 @@ void PlayOnWebMachine(void (*program)()) {
   // Both live as long as the page: the canvas shows the last display after
   // the program has ended.
   const uint32_t seed = SeedOfTheAddress();
+  the_seed = seed;
   ShowTimeline timeline = WorkOutTimeline(program, seed, KeyLog());
   const TimeUnits start = StartOfTheAddress(timeline);
   static PageView view;

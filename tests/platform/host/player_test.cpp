@@ -54,7 +54,7 @@ class PlayingShow {
 bool Shows(HostPlayer& player, bool paused) {
   const auto give_up = std::chrono::steady_clock::now() + kPatience;
   while (std::chrono::steady_clock::now() < give_up) {
-    const std::string line = player.ViewerLine(HostClock::now(), 0);
+    const std::string line = player.ViewerLine(HostClock::now(), 0).text;
     if (!line.empty() && (line[0] == '\xBA') == paused) return true;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
@@ -71,19 +71,19 @@ TEST(HostPlayer, TheLineStaysWhilePausedAndGoesTwoSecondsAfterAKeyWhilePlaying) 
   const auto seconds = [](double s) {
     return std::chrono::duration_cast<HostClock::duration>(std::chrono::duration<double>(s));
   };
-  EXPECT_EQ(player.ViewerLine(HostClock::now(), 0), "") << "before any key";
+  EXPECT_EQ(player.ViewerLine(HostClock::now(), 0).text, "") << "before any key";
 
   player.Command({ViewerCommand::kPlayPause});
   ASSERT_TRUE(Shows(player, true));
   HostClock::time_point now = HostClock::now();
-  EXPECT_NE(player.ViewerLine(now + seconds(60), 0), "") << "paused, it stays";
+  EXPECT_NE(player.ViewerLine(now + seconds(60), 0).text, "") << "paused, it stays";
   EXPECT_FALSE(player.ViewerLineChangesAt(now, 0)) << "paused, nothing changes by itself";
 
   player.Command({ViewerCommand::kPlayPause});
   ASSERT_TRUE(Shows(player, false));
   now = HostClock::now();
-  EXPECT_NE(player.ViewerLine(now + seconds(1.5), 0), "");
-  EXPECT_EQ(player.ViewerLine(now + seconds(2.5), 0), "") << "playing, it goes";
+  EXPECT_NE(player.ViewerLine(now + seconds(1.5), 0).text, "");
+  EXPECT_EQ(player.ViewerLine(now + seconds(2.5), 0).text, "") << "playing, it goes";
   const std::optional<HostClock::time_point> redrawn = player.ViewerLineChangesAt(now, 0);
   ASSERT_TRUE(redrawn);
   EXPECT_LE(*redrawn - now, seconds(0.1)) << "its time is drawn anew";

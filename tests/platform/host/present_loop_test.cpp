@@ -30,7 +30,7 @@ struct PresentRecord {
   uint64_t view;  // the number the test wrote into the view
   HostClock::time_point at;
   bool changed;  // drawn anew, not shown again as drawn last
-  std::string line;
+  ViewerLineView line;
 };
 
 // The window's side: a queue of events that the loop sleeps on, and the
@@ -63,19 +63,19 @@ class QueueWindow final : public PresentWindow {
     std::lock_guard lock(mutex_);
     Drain(events);
   }
-  void Present(const DisplayState& state, bool changed, std::string_view line) override {
+  void Present(const DisplayState& state, bool changed, const ViewerLineView& line) override {
     uint64_t view;
     std::memcpy(&view, state.video_memory, sizeof(view));
     {
       std::lock_guard lock(mutex_);
-      presents_.push_back({view, HostClock::now(), changed, std::string(line)});
+      presents_.push_back({view, HostClock::now(), changed, line});
       changed_presents_ += changed ? 1 : 0;
     }
     changed_.notify_all();
   }
   HostClock::duration RefreshPeriod() const override { return kRefresh; }
   // The viewer's line is `line_` over every copy; the copy presented last is told.
-  std::string ViewerLine(HostClock::time_point, uint64_t) override {
+  ViewerLineView ViewerLine(HostClock::time_point, uint64_t) override {
     std::lock_guard lock(mutex_);
     return line_;
   }
@@ -83,7 +83,7 @@ class QueueWindow final : public PresentWindow {
     std::lock_guard lock(mutex_);
     presented_serial_ = serial;
   }
-  void SetLine(std::string line) {
+  void SetLine(ViewerLineView line) {
     std::lock_guard lock(mutex_);
     line_ = std::move(line);
   }
@@ -131,7 +131,7 @@ class QueueWindow final : public PresentWindow {
   std::deque<Event> queue_;
   std::vector<PresentRecord> presents_;
   int changed_presents_ = 0;
-  std::string line_;
+  ViewerLineView line_;
   uint64_t presented_serial_ = 0;
 };
 
@@ -227,7 +227,7 @@ TEST(PresentLoop, AResizeOrADeviceResetPresentsTheShownViewWithoutANewOffer) {
     std::thread loop([&] { RunPresentLoop(window, handoff, *shown); });
 
     constexpr uint64_t kView = 7;
-    const std::string kLine = "\xBA 1:23.4 / 2:50.5  wireframe";
+    const ViewerLineView kLine{"\xBA 1:23.4 / 2:50.5  wireframe", ViewerLinePlace::kBottom};
     window.SetLine(kLine);
     auto offered = std::make_unique<DisplayState>();
     std::memset(offered.get(), 0, sizeof(DisplayState));

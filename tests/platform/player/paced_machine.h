@@ -163,7 +163,7 @@ class FakePacedMachine final : public PlayerMachine {
   void ViewChanged() override {}
   void ShowEnded(int, TimeUnits end) override { ended_at_ = UnitsToSeconds(end); }
   void EchoConsole(std::string_view cp437) override { terminal_ += cp437; }
-  void ErrorLine(std::string_view) override {}
+  void ErrorLine(std::string_view, std::string_view) override {}
   void WarningLine(std::string_view) override { ++warnings_; }
   bool TakeBreak() override { return std::exchange(break_made_, false); }
 
