@@ -102,5 +102,8 @@ ShowWait TimelinePlayer::WaitsShownBy(uint64_t serial) const {
   for (const Offered& offered : offered_) {
     if (offered.serial == serial) return offered.wait;
   }
+  // A copy newer than every one recorded is being offered now, for the wait
+  // in progress: the presenter may take it before the show has recorded it.
+  if (serial > 0 && (offered_.empty() || serial > offered_.back().serial)) return wait_;
   return offered_.empty() ? ShowWait{} : offered_.front().wait;
 }

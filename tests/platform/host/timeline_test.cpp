@@ -111,6 +111,16 @@ bool SameOutsideTheLine(const RgbImage& shot, const RgbImage& expected,
                      (rows.end - rows.first) * row_bytes) == 0;
 }
 
+// The same rows away from either place of the line.
+bool SameBetweenTheLines(const RgbImage& shot, const RgbImage& expected) {
+  if (shot.width != expected.width || shot.height != expected.height) return false;
+  const int first = RowsOutsideTheLine(ViewerLinePlace::kTop).first;
+  const int end = RowsOutsideTheLine(ViewerLinePlace::kBottom).end;
+  const size_t row_bytes = static_cast<size_t>(kWindowWidth) * 3;
+  return std::memcmp(shot.pixels.data() + first * row_bytes,
+                     expected.pixels.data() + first * row_bytes, (end - first) * row_bytes) == 0;
+}
+
 double MeanDifference(const RgbImage& shot, const RgbImage& expected, ViewerLinePlace place) {
   if (shot.pixels.size() != expected.pixels.size()) return 255;
   const Rows rows = RowsOutsideTheLine(place);
@@ -395,6 +405,112 @@ TEST_F(WindowTimeline, ASeekBackForgetsTheEscAfterItAndASeekPastItKeepsIt) {
   Follow(*later, [&](KeySym key, bool shift) { Press(key, shift); });
   EXPECT_EQ(plain.timeline.SceneAt(later->lands), "wireframe");
   EXPECT_TRUE(Shows(plain.WindowAt(later->lands), "the wireframe, uncut"));
+  client_.Close(window_->id);
+  EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
+}
+
+// What the paused window shows at an instant: the display on view there and
+// every line its time can show while that display is presented, from the
+// first instant of the display to its last.
+struct PausedMoment {
+  TimeUnits target;
+  RgbImage picture;                 // the window's picture, the line left out
+  std::vector<RgbImage> with_line;  // the whole window, one for each line
+};
+PausedMoment PausedAt(TimeUnits target, const ShowTimeline& timeline) {
+  // The show's waits, each showing what the show left as it began: the one
+  // that holds the target is the last to begin before it (at 0, the first).
+  RgbImage picture;
+  TimeUnits from = 0, until = -1;
+  bool found = false;
+  VirtualMachine machine;
+  SetUpShow(machine, {kSeed, std::nullopt});
+  machine.OnWait([&](const DisplayFrame& frame) {
+    if (until >= 0) return;
+    RgbImage drawn = RenderDisplay(frame.state);
+    if (!found || drawn.pixels != picture.pixels) {
+      if (found && (from < target || (target == 0 && from == 0)) && target <= frame.time) {
+        until = frame.time;
+        return;
+      }
+      picture = std::move(drawn);
+      from = frame.time;
+      found = true;
+    }
+  });
+  machine.Run(RunProgram);
+  if (until < 0) until = machine.Now();
+  // The line changes at each tenth of a second, at each scene and where it
+  // is lifted over the closing picture.
+  std::vector<TimeUnits> instants = {from, until};
+  if (const TimeUnits lifted = timeline.ClosingPicture(); lifted > from && lifted < until)
+    instants.push_back(lifted);
+  for (TimeUnits t = (from / (kSecond / 10) + 1) * (kSecond / 10); t < until; t += kSecond / 10)
+    instants.push_back(t);
+  for (const SceneMark& scene : timeline.scenes) {
+    if (scene.time > from && scene.time < until) instants.push_back(scene.time);
+  }
+  PausedMoment moment{target, ExpectedWindow(picture, kWindowWidth, kWindowHeight), {}};
+  for (const TimeUnits instant : instants) {
+    RgbImage with_line = picture;
+    DrawViewerLine({ViewerLine(true, instant, timeline, 0), ViewerLinePlaceAt(instant, timeline)},
+                   with_line);
+    moment.with_line.push_back(ExpectedWindow(with_line, kWindowWidth, kWindowHeight));
+  }
+  return moment;
+}
+
+bool ShowsTheMoment(const RgbImage& shot, const PausedMoment& moment) {
+  return std::any_of(moment.with_line.begin(), moment.with_line.end(),
+                     [&](const RgbImage& expected) { return shot.pixels == expected.pixels; });
+}
+
+// Paused, seeks back (a replay of the show up to the target) and forward (a
+// play on to it): every shot on the way is the picture before the seek with
+// its own time on the line, or the target's picture with the target's time.
+TEST_F(WindowTimeline, TheLineChangesWithItsPictureAtEverySeek) {
+  const Reference reference({kSeed, std::nullopt});
+  Start({});
+  PauseAtTheStart(reference);
+  const TimeUnits end = SeekTarget({ViewerCommand::kToEnd}, 0, reference.timeline);
+  std::vector<std::pair<KeySym, TimeUnits>> seeks;
+  for (int tenths = 2; tenths <= 8; ++tenths) {
+    seeks.emplace_back(XK_End, end);
+    seeks.emplace_back(XK_0 + tenths,
+                       SeekTarget({ViewerCommand::kToTenth, tenths}, 0, reference.timeline));
+  }
+  PausedMoment before = PausedAt(0, reference.timeline);
+  int shots_between = 0;  // of the picture before, after the key
+  for (const auto& [key, target] : seeks) {
+    const PausedMoment after = PausedAt(target, reference.timeline);
+    ASSERT_NE(before.picture.pixels, after.picture.pixels)
+        << "the pictures at " << UnitsToSeconds(before.target) << " s and "
+        << UnitsToSeconds(target) << " s are the same";
+    Press(key);
+    const TestClock::time_point give_up = TestClock::now() + kPictureWait;
+    bool mixed = false;
+    for (;;) {
+      const RgbImage shot = client_.Capture(window_->id);
+      if (ShowsTheMoment(shot, after)) break;
+      if (ShowsTheMoment(shot, before)) {
+        ++shots_between;
+      } else if (!mixed) {
+        mixed = true;
+        ADD_FAILURE() << "on the way from " << UnitsToSeconds(before.target) << " s to "
+                      << UnitsToSeconds(target) << " s, a shot shows "
+                      << (SameBetweenTheLines(shot, before.picture)
+                              ? "the picture before with another line"
+                          : SameBetweenTheLines(shot, after.picture)
+                              ? "the target's picture with another line"
+                              : "neither picture");
+      }
+      ASSERT_LT(TestClock::now(), give_up)
+          << "the display at " << UnitsToSeconds(target) << " s never came";
+    }
+    before = after;
+  }
+  // The shots came close enough together to see what a seek shows on its way.
+  EXPECT_GT(shots_between, 0);
   client_.Close(window_->id);
   EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
 }

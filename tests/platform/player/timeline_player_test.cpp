@@ -70,7 +70,7 @@ void PlayRow(const Row& row, const PlayingStyle& style, const char* style_name) 
 
   std::vector<Look> expected;
   for (const Step& step : row.steps) {
-    if (step.what == Step::kLook) expected.push_back(step.look);
+    if (step.what == Step::kLook || step.what == Step::kLookAtOffer) expected.push_back(step.look);
   }
   if (page) {
     for (const auto& [index, look] : row.page_looks)
@@ -224,6 +224,10 @@ const std::vector<Row>& Rows() {
                  LookAt(5.7, {"pictures 5.3", Playing("0:05.3 / 0:10.0  pictures"), 5.3}),
                  PresenterRuns(6.0, true),
                  LookAt(6.3, {"pictures 4.8", Playing("0:04.8 / 0:10.0  pictures"), 4.85})}},
+      {.what = "a copy presented the moment it is offered has its own time on the line",
+       .steps = {LookAtNextOffer(5.55,
+                                 {"pictures 4.5", Playing("0:04.5 / 0:10.0  pictures"), 4.55}),
+                 Press(5.55, "Shift+ArrowLeft")}},
       {.what = "a hidden page stands still, also when a seek's picture comes meanwhile",
        .steps = {PresenterRuns(5.4, false), Press(5.55, "Shift+ArrowLeft"), Hidden(5.6, true),
                  PresenterRuns(6.0, true),
