@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/options/instant_text.h"
 #include "platform/pc/video_hardware.h"
 #include "platform/player/show_timeline.h"
 #include "platform/player/viewer_commands.h"
@@ -160,21 +161,30 @@ class WindowTimeline : public ::testing::Test {
         manager_(server_.Name(), "demo", kWindowWidth, kWindowHeight),
         client_(server_.Name()) {}
 
-  void Start(std::vector<std::string> arguments) {
+  // Starts the program and waits for its window, and unless told otherwise
+  // for its first line on the terminal.
+  void Start(std::vector<std::string> arguments, bool wait_for_the_terminal = true) {
     arguments.insert(arguments.begin(), {"--seed", std::to_string(kSeed)});
     ChildStart start;
     start.program = (BuildDirectory() / "demo").string();
     start.arguments = arguments;
     start.directory = BuildDirectory().string();
-    // SDL's own scaling on the processor is the capture's, pixel for pixel.
+    // SDL's own scaling on the processor is the capture's, pixel for pixel,
+    // and its picture goes to the window as X's own image, as the program's
+    // does where GL is drawn on the processor: through a GL texture, the
+    // first frames after the window manager's resize come out drawn for the
+    // old size, the picture shifted down by the difference.
     start.environment = {{"DISPLAY", server_.Name()},
                          {"WAYLAND_DISPLAY", ""},
                          {"SDL_VIDEODRIVER", ""},
-                         {"SDL_RENDER_DRIVER", "software"}};
+                         {"SDL_RENDER_DRIVER", "software"},
+                         {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
     demo_.emplace(start);
     window_ = manager_.WaitForWindow(kPatience);
     ASSERT_TRUE(window_) << demo_->Errors();
-    ASSERT_TRUE(demo_->WaitForOutput("\n", kPatience)) << demo_->Errors();
+    if (wait_for_the_terminal) {
+      ASSERT_TRUE(demo_->WaitForOutput("\n", kPatience)) << demo_->Errors();
+    }
   }
 
   void Press(KeySym key, bool shift = false) {
@@ -540,38 +550,51 @@ TEST_F(WindowTimeline, TheWheelSeeksFiveSecondsANotch) {
   EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
 }
 
-// Pixels of the text screen's ink in `shot`: more than the cursor's few
-// when there is text on it.
-int InkPixels(const RgbImage& shot) {
-  int ink = 0;
-  for (size_t i = 0; i + 2 < shot.pixels.size(); i += 3) {
-    const uint8_t* pixel = &shot.pixels[i];
-    ink += pixel[0] == kTextInk[0] && pixel[1] == kTextInk[1] && pixel[2] == kTextInk[2];
-  }
-  return ink;
-}
-constexpr int kMostInkWithoutText = 500;
+// Started later than the show's start, the window's first picture is the
+// show's at that instant, then the show from there on: never the blank text
+// screen the window opens with when the show starts at its start, nor the
+// banner the replay passes. Before it, nothing is drawn in the window, which
+// shows the screen behind it.
+class WindowStart : public WindowTimeline, public ::testing::WithParamInterface<const char*> {};
 
-TEST_F(WindowTimeline, StartShowsTheDisplayAtItsInstantFirst) {
-  constexpr TimeUnits kStart = 95 * kSecond;
-  const TestClock::time_point launched = TestClock::now();
-  Start({"--start", "1:35"});
-  // Until the replay has reached 1:35 the window shows the blank screen it
-  // opens with, and then the show from 1:35 on: the banner before it, which
-  // the replay has passed, is never on view.
-  for (;;) {
-    const RgbImage shot = client_.Capture(window_->id);
-    const TimeUnits elapsed =
-        SecondsToUnits(std::chrono::duration<double>(TestClock::now() - launched).count());
-    ASSERT_LT(InkPixels(shot), kMostInkWithoutText) << "text on view, the banner's?";
-    for (const ReferenceView& view : ReferenceViewsDuring(kStart, kStart + elapsed, kSeed)) {
-      if (view.until >= kStart &&
-          SameOutsideTheLine(shot, ExpectedWindow(view.picture, kWindowWidth, kWindowHeight)))
-        return;
-    }
-    ASSERT_LT(TestClock::now() - launched, kPatience) << "the display at 1:35 never came";
+TEST_P(WindowStart, TheFirstPictureIsTheShowsAtTheStart) {
+  constexpr unsigned long kScreenColour = 0x3060A0;
+  constexpr TimeUnits kViewsLooked = 20 * kSecond;
+  const Reference reference({kSeed, std::nullopt});
+  Instant instant;
+  ASSERT_EQ(ParseInstant(GetParam(), &instant), "");
+  const TimeUnits start = instant.at_end ? reference.timeline.ClosingPicture() : instant.time;
+  std::vector<RgbImage> from_the_start;
+  for (const ReferenceView& view : ReferenceViewsDuring(start, start + kViewsLooked, kSeed)) {
+    if (view.until >= start)
+      from_the_start.push_back(ExpectedWindow(view.picture, kWindowWidth, kWindowHeight));
   }
+  ASSERT_FALSE(from_the_start.empty());
+  client_.PaintScreen(kScreenColour);
+  const TestClock::time_point launched = TestClock::now();
+  Start({"--start", GetParam()}, false);  // shots from the moment the window is there
+  for (int shot_number = 0;; ++shot_number) {
+    const RgbImage shot = client_.Capture(window_->id);
+    if (std::any_of(from_the_start.begin(), from_the_start.end(),
+                    [&](const RgbImage& expected) { return SameOutsideTheLine(shot, expected); }))
+      break;
+    for (size_t i = 0; i < shot.pixels.size(); i += 3) {
+      const unsigned long rgb = shot.pixels[i] << 16 | shot.pixels[i + 1] << 8 | shot.pixels[i + 2];
+      ASSERT_EQ(rgb, kScreenColour) << "shot " << shot_number << " is neither a picture from "
+                                    << GetParam() << " on nor a window with nothing drawn in it";
+    }
+    ASSERT_LT(TestClock::now() - launched, kPatience) << "the display at the start never came";
+  }
+  client_.Close(window_->id);
+  EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, WindowStart, ::testing::Values("1:35", "100", "165", "end"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), ':', '_');
+                           return "At_" + name;
+                         });
 
 // Paused in the opener's hold, then played at a speed: the hold ends when
 // the splash's palette comes, its remaining seconds of the show later.
