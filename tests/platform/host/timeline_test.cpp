@@ -358,19 +358,25 @@ TEST_F(WindowTimeline, PauseHoldsThePictureIdleAndStepsGoRefreshByRefresh) {
   EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
 }
 
+// A tenth of the show in the wireframe, not in a morph (which reads no key),
+// where an Esc cuts the wireframe short: returns its number (0 when none of
+// those tried is) and sets `*pressed` to its instant.
+int TenthThatEscCuts(const Reference& plain, TimeUnits* pressed) {
+  for (int tenths = 2; tenths <= 4; ++tenths) {
+    *pressed = SeekTarget({ViewerCommand::kToTenth, tenths}, 0, plain.timeline);
+    if (Reference({kSeed, *pressed}).Scene("slideshow") < plain.Scene("slideshow")) return tenths;
+  }
+  return 0;
+}
+
 TEST_F(WindowTimeline, ASeekBackForgetsTheEscAfterItAndASeekPastItKeepsIt) {
   // Esc goes down while the show is paused at a known instant of the
   // wireframe, and stays down while it plays on for a moment: the wireframe
   // reads it at its next frame, as the capture's Esc at that instant.
   const Reference plain({kSeed, std::nullopt});
-  // A tenth of the show in the wireframe, but not in a morph, which reads no key.
-  int tenths = 2;
   TimeUnits pressed = 0;
-  for (; tenths <= 4; ++tenths) {
-    pressed = SeekTarget({ViewerCommand::kToTenth, tenths}, 0, plain.timeline);
-    if (Reference({kSeed, pressed}).Scene("slideshow") < plain.Scene("slideshow")) break;
-  }
-  ASSERT_LE(tenths, 4) << "Esc at each tenth of the wireframe fell in a morph";
+  const int tenths = TenthThatEscCuts(plain, &pressed);
+  ASSERT_NE(tenths, 0) << "Esc at each tenth of the wireframe fell in a morph";
   Start({});
   PauseAtTheStart(plain);
   Press(XK_0 + tenths);
@@ -521,6 +527,40 @@ TEST_F(WindowTimeline, TheLineChangesWithItsPictureAtEverySeek) {
   }
   // The shots came close enough together to see what a seek shows on its way.
   EXPECT_GT(shots_between, 0);
+  client_.Close(window_->id);
+  EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
+}
+
+// Esc pressed and released while the show is paused: the show reads it at
+// the paused instant when it plays on, as the capture's Esc there, and the
+// wireframe is cut short.
+TEST_F(WindowTimeline, AnEscTypedWhilePausedActsWhenTheShowPlaysOn) {
+  const Reference plain({kSeed, std::nullopt});
+  TimeUnits pressed = 0;
+  const int tenths = TenthThatEscCuts(plain, &pressed);
+  ASSERT_NE(tenths, 0) << "Esc at each tenth of the wireframe fell in a morph";
+  const Reference cut({kSeed, pressed});
+  Start({});
+  PauseAtTheStart(plain);
+  Press(XK_0 + tenths);
+  ASSERT_TRUE(Shows(plain.WindowAt(pressed), "the wireframe"));
+  const RgbImage held = client_.Capture(window_->id);
+  Press(XK_Escape);
+  Press(XK_space);  // plays on, and the show reads the Esc
+  // Paused again once the show has moved on (the first play after the Esc
+  // works the timeline out anew, which takes a while on a slow machine).
+  const TestClock::time_point give_up = TestClock::now() + kPictureWait;
+  while (SameOutsideTheLine(client_.Capture(window_->id), held) && TestClock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  Press(XK_space);
+  // The slideshow where the cut put it, well before the uncut show's.
+  const std::optional<Route> into_slides =
+      RouteInto(cut.Scene("slideshow") + kSecond, cut.Scene("slideshow") + 3 * kSecond,
+                cut.timeline, pressed + kSecond / 2);
+  ASSERT_TRUE(into_slides);
+  ASSERT_EQ(plain.timeline.SceneAt(into_slides->lands), "wireframe");
+  Follow(*into_slides, [&](KeySym key, bool shift) { Press(key, shift); });
+  EXPECT_TRUE(Shows(cut.WindowAt(into_slides->lands), "the slideshow after the Esc"));
   client_.Close(window_->id);
   EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
 }
