@@ -12,7 +12,6 @@ static_assert(kUnitsPerSecond % 1000 == 0);
 constexpr int kExactDecimals = 3;
 constexpr TimeUnits kPowersOfTen[] = {1,      10,      100,      1000,      10000,
                                       100000, 1000000, 10000000, 100000000, 1000000000};
-constexpr TimeUnits kUnitsPerTenth = kUnitsPerSecond / 10;
 
 constexpr const char* kNotATime =
     "is not a time (seconds as 83.5, minutes and seconds as 1:23.5 or 1m23.5s, or end)";
@@ -113,12 +112,19 @@ std::string ParseInstant(std::string_view text, Instant* instant) {
   return "";
 }
 
-std::string InstantText(TimeUnits time) {
-  const int64_t tenths = time / kUnitsPerTenth;
-  const int64_t tenths_per_minute = kSecondsPerMinute * 10;
+std::string InstantText(TimeUnits time, int decimals) {
+  const int64_t seconds = time / kUnitsPerSecond;
+  // The fraction's digits one at a time, each rounded down, as by hand.
+  TimeUnits rest = time % kUnitsPerSecond;
+  std::string fraction;
+  for (int digit = 0; digit < decimals; ++digit) {
+    rest *= 10;
+    fraction += static_cast<char>('0' + rest / kUnitsPerSecond);
+    rest %= kUnitsPerSecond;
+  }
   char text[32];
-  std::snprintf(
-      text, sizeof text, "%lld:%02lld.%lld", static_cast<long long>(tenths / tenths_per_minute),
-      static_cast<long long>(tenths % tenths_per_minute / 10), static_cast<long long>(tenths % 10));
-  return text;
+  std::snprintf(text, sizeof text, "%lld:%02lld.",
+                static_cast<long long>(seconds / kSecondsPerMinute),
+                static_cast<long long>(seconds % kSecondsPerMinute));
+  return text + fraction;
 }

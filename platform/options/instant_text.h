@@ -27,6 +27,7 @@ struct Instant {
 // limit ...").
 std::string ParseInstant(std::string_view text, Instant* instant);
 
-// The instant as a viewer's display shows it, "m:ss.s" with the tenths
-// rounded down: "0:00.0", "1:23.5", "60:00.0".
-std::string InstantText(TimeUnits time);
+// The instant as a viewer's display shows it, "m:ss.s" with `decimals`
+// digits of the seconds (1 to 9), rounded down: "0:00.0", "1:23.5",
+// "60:00.0"; "1:23.47" with 2.
+std::string InstantText(TimeUnits time, int decimals = 1);

@@ -275,6 +275,12 @@ std::optional<TimeUnits> TimelinePlayer::TakeCommands(TimeUnits from, double now
     switch (command.kind) {
       case ViewerCommand::kPlayPause:
         viewer_paused_ = !viewer_paused_;
+        if (!viewer_paused_) stepping_ = false;
+        break;
+      case ViewerCommand::kStepRefresh:
+        // As in mpv: a step while playing pauses first.
+        viewer_paused_ = stepping_ = true;
+        target = SeekTarget(command, target.value_or(from), timeline);
         break;
       case ViewerCommand::kSpeedStep:
         clock_.SetSpeedStep(now, clock_.SpeedStep() + command.amount);

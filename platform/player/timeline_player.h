@@ -89,8 +89,9 @@ struct ShowWait {
 
 // What the viewer's line or bar shows.
 struct PlayerView {
-  bool paused = false;  // by the viewer
-  bool ended = false;   // at the show's end, where the page's player stays
+  bool paused = false;    // by the viewer
+  bool stepping = false;  // paused by a step, or stepped since the pause
+  bool ended = false;     // at the show's end, where the page's player stays
   int speed_step = 0;
   // The waits whose display is presented, and the show's instant on view:
   // where the viewer's clock is, within them.
@@ -236,6 +237,7 @@ class TimelinePlayer {
   // Why the viewer's clock stands still, one flag a reason (a seek under way
   // is seek_target_ itself).
   bool viewer_paused_ = false;
+  bool stepping_ = false;  // since a step, until the show plays again
   bool hidden_ = false;
   bool awaiting_present_ = false;  // a seek's target until its display is presented
   uint64_t landed_serial_ = 0;     // the copy that shows the target

@@ -74,13 +74,15 @@ PlayerView TimelinePlayer::View() {
 PlayerView TimelinePlayer::ViewWith(uint64_t serial) const {
   PlayerView view;
   view.paused = viewer_paused_;
+  view.stepping = stepping_;
   view.ended = ended_;
   view.speed_step = clock_.SpeedStep();
   view.changed_at = changed_at_;
   view.shown = WaitsShownBy(serial);
   view.instant = std::clamp(clock_.DueAt(machine_.Now()), view.shown.from, view.shown.until);
   if (timeline_) {
-    view.line = ViewerLine(viewer_paused_, view.instant, *timeline_, view.speed_step);
+    view.line = ViewerLine(viewer_paused_, view.instant, *timeline_, view.speed_step,
+                           stepping_ ? kSteppingLineDecimals : kLineDecimals);
     view.line_place = ViewerLinePlaceAt(view.instant, *timeline_);
   }
   return view;

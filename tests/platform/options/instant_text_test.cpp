@@ -113,22 +113,29 @@ TEST(InstantText, WhatIsNoInstantIsRefusedWithItsReason) {
   }
 }
 
-TEST(InstantText, TheViewersTextIsMinutesSecondsAndTenthsRoundedDown) {
+TEST(InstantText, TheViewersTextIsMinutesSecondsAndTheDecimalsAskedForRoundedDown) {
   struct Case {
     TimeUnits time;
+    int decimals;
     const char* text;
   };
   const Case cases[] = {
-      {0, "0:00.0"},
-      {Exact(835, 10), "1:23.5"},
-      {Exact(835, 10) - 1, "1:23.4"},
-      {Exact(5999, 100), "0:59.9"},
-      {Exact(60, 1), "1:00.0"},
-      {Exact(1705395, 10000), "2:50.5"},
-      {kLongestRun, "60:00.0"},
+      {0, 1, "0:00.0"},
+      {Exact(835, 10), 1, "1:23.5"},
+      {Exact(835, 10) - 1, 1, "1:23.4"},
+      {Exact(5999, 100), 1, "0:59.9"},
+      {Exact(60, 1), 1, "1:00.0"},
+      {Exact(1705395, 10000), 1, "2:50.5"},
+      {kLongestRun, 1, "60:00.0"},
+      {Exact(1705395, 10000), 2, "2:50.53"},
+      {Exact(1705395, 10000) - 1, 4, "2:50.5394"},
+      {Exact(170539, 1000), 9, "2:50.539000000"},  // a whole thousandth is exact
+      {Exact(1, 3), 9, "0:00.333333333"},
+      {Exact(5999, 100), 2, "0:59.99"},
+      {kLongestRun, 3, "60:00.000"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(InstantText(c.time), c.text) << c.time;
+    EXPECT_EQ(InstantText(c.time, c.decimals), c.text) << c.time << ", " << c.decimals;
   // What the display shows reads back as an instant at most a tenth earlier.
   for (TimeUnits time : {Exact(1, 3), Exact(2999, 7), Exact(3599, 1)}) {
     Instant instant;
