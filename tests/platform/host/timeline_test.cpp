@@ -358,6 +358,75 @@ TEST_F(WindowTimeline, PauseHoldsThePictureIdleAndStepsGoRefreshByRefresh) {
   EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
 }
 
+// The refresh instant of `views` that the window shows paused, with the
+// line stepping gives it (hundredths), or -1 when it shows none of them.
+TimeUnits SteppedInstantShown(const RgbImage& shot, const std::vector<ReferenceView>& views,
+                              const ShowTimeline& timeline) {
+  for (const ReferenceView& view : views) {
+    if (!SameOutsideTheLine(shot, ExpectedWindow(view.picture, kWindowWidth, kWindowHeight)))
+      continue;
+    for (int64_t refresh = view.from / kRefreshPeriod; RefreshInstant(refresh) <= view.until;
+         ++refresh) {
+      const TimeUnits instant = RefreshInstant(refresh);
+      if (instant <= view.from) continue;
+      RgbImage picture = view.picture;
+      DrawViewerLine({ViewerLine(true, instant, timeline, 0, kSteppingLineDecimals),
+                      ViewerLinePlaceAt(instant, timeline)},
+                     picture);
+      if (shot.pixels == ExpectedWindow(picture, kWindowWidth, kWindowHeight).pixels)
+        return instant;
+    }
+  }
+  return -1;
+}
+
+// As in mpv, . and , while the show plays pause it and step a refresh, and
+// the line then shows hundredths, so that each step shows another time.
+TEST_F(WindowTimeline, StepsWhilePlayingPauseAndShowHundredths) {
+  const Reference reference({kSeed, std::nullopt});
+  Start({});
+  PauseAtTheStart(reference);
+  Press(XK_4);  // the wireframe, where every refresh shows a new frame
+  const TimeUnits at = SeekTarget({ViewerCommand::kToTenth, 4}, 0, reference.timeline);
+  ASSERT_TRUE(Shows(reference.WindowAt(at), "40 % of the show"));
+  const std::vector<ReferenceView> views = ReferenceViewsDuring(at, at + 3 * kSecond, kSeed);
+
+  // Waits until the window shows a step's picture and line other than at
+  // `before`; its instant.
+  const auto stepped = [&](const std::string& what, TimeUnits before) {
+    const TestClock::time_point give_up = TestClock::now() + kPictureWait;
+    while (TestClock::now() < give_up) {
+      if (const TimeUnits instant =
+              SteppedInstantShown(client_.Capture(window_->id), views, reference.timeline);
+          instant >= 0 && instant != before)
+        return instant;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "the window never showed " << what << " paused, with hundredths";
+    return TimeUnits{-1};
+  };
+  for (const KeySym step : {XK_period, XK_comma}) {
+    SCOPED_TRACE(step == XK_period ? "." : ",");
+    Press(XK_space);  // plays
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Press(step);
+    TimeUnits instant = stepped("the step from playing", -1);
+    ASSERT_GE(instant, at);
+    // Paused there, and each step further is the next refresh, with its time.
+    for (int steps = 1; steps <= 3; ++steps) {
+      Press(XK_period);
+      const TimeUnits next =
+          SeekTarget({ViewerCommand::kStepRefresh, 1}, instant, reference.timeline);
+      ASSERT_EQ(stepped("step " + std::to_string(steps), instant), next);
+      EXPECT_NE(ViewerLine(true, next, reference.timeline, 0, kSteppingLineDecimals),
+                ViewerLine(true, instant, reference.timeline, 0, kSteppingLineDecimals));
+      instant = next;
+    }
+  }
+  client_.Close(window_->id);
+  EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
+}
+
 // A tenth of the show in the wireframe, not in a morph (which reads no key),
 // where an Esc cuts the wireframe short: returns its number (0 when none of
 // those tried is) and sets `*pressed` to its instant.
