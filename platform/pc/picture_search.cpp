@@ -6,6 +6,8 @@
 
 namespace fs = std::filesystem;
 
+// Windows has places of its own (picture_search_windows.cpp).
+#if !defined(_WIN32)
 namespace {
 // The XDG base directories' defaults, for variables that are not set.
 constexpr const char* kDefaultDataHomeBelowHome = ".local/share";
@@ -63,6 +65,7 @@ std::vector<fs::path> PictureDirectories(const PictureSearchEnvironment& environ
   }
   return directories;
 }
+#endif
 
 std::optional<fs::path> FirstExistingDirectory(const std::vector<fs::path>& directories) {
   for (const fs::path& directory : directories) {
@@ -72,6 +75,7 @@ std::optional<fs::path> FirstExistingDirectory(const std::vector<fs::path>& dire
   return std::nullopt;
 }
 
+#if !defined(_WIN32)
 std::string PictureSearchHelp() {
   return "Files: The show's fourteen pictures are read from the first of these\n"
          "directories that exists:\n"
@@ -83,3 +87,4 @@ std::string PictureSearchHelp() {
          "A picture missing from that directory is runtime error 2; no directory at\n"
          "all is runtime error 3.\n";
 }
+#endif

@@ -26,9 +26,12 @@ struct PictureSearchEnvironment {
   std::optional<std::string> xdg_data_dirs;
   std::optional<std::string> home;
   std::optional<std::filesystem::path> executable;
+  // Windows: %APPDATA%, the user's roaming application data.
+  std::optional<std::filesystem::path> app_data = std::nullopt;
 };
 
-// The environment of this process: its variables and /proc/self/exe.
+// The environment of this process: its variables and /proc/self/exe (on
+// Windows, APPDATA and the program's own path).
 PictureSearchEnvironment ThisProcessEnvironment();
 
 // The places to look, in order: gfxdata in the current directory (relative);
@@ -36,7 +39,9 @@ PictureSearchEnvironment ThisProcessEnvironment();
 // set, empty or relative; demo/gfxdata in each absolute entry of
 // $XDG_DATA_DIRS, or of /usr/local/share:/usr/share when it is not set or
 // empty; and ../share/demo/gfxdata beside the executable, where an
-// installation keeps them.
+// installation keeps them. On Windows (picture_search_windows.cpp): gfxdata
+// in the current directory, gfxdata beside the program, then
+// %APPDATA%\demo\gfxdata.
 std::vector<std::filesystem::path> PictureDirectories(const PictureSearchEnvironment& environment);
 
 // The first of `directories` that exists as a directory, or nullopt.
