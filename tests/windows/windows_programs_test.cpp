@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -74,6 +75,11 @@ class WineSession : public testing::Environment {
     ASSERT_NE(std::getenv("WINEPREFIX"), nullptr) << "WINEPREFIX names no Wine prefix";
     server_ = std::make_unique<XvfbServer>(1280, 1024);
     display_ = server_->Name();
+    // The first Wine program starts Wine's own services, which live on and
+    // keep its standard output and error open: that one has none to give.
+    const std::string first = "DISPLAY=" + display_ + " WINEDEBUG=-all " + kWine +
+                              " cmd /c exit 0 </dev/null >/dev/null 2>&1";
+    ASSERT_EQ(std::system(first.c_str()), 0) << first;
   }
   void TearDown() override { server_.reset(); }
   static const std::string& Display() { return display_; }
@@ -213,8 +219,11 @@ class Reference {
     return display ? ExpectedWindow(RenderDisplay(*display), kWindowWidth, kWindowHeight)
                    : RgbImage{};
   }
+  // The console's text of the Linux build's capture, as the window's terminal shows it.
   std::string Console() const {
-    return PlayReferenceViews([](TimeUnits, TimeUnits, const DisplayState&) {}, kSeed).console;
+    return RunToTheEnd(LinuxProgram("demo-capture", {"--seed", std::to_string(kSeed), "--quiet"},
+                                    BuildDirectory().string()))
+        .output;
   }
 
  private:
@@ -266,17 +275,25 @@ class WindowsWindow : public testing::Test {
     opened_ = TestClock::now();
   }
 
+  // The window as it is now: Wine may make it anew once the program has
+  // chosen its renderer.
+  Window Current() {
+    const std::optional<Window> window =
+        client_.WaitForTopLevelWindow("demo", std::chrono::seconds(5));
+    return window ? *window : *window_;
+  }
+
   // Types `key` (xdotool's name) into the window, the pointer over it first,
   // as focus follows the pointer with no window manager.
   void Type(const std::string& key) {
     const std::string command = "DISPLAY=" + WineSession::Display() +
-                                " xdotool mousemove --window " + std::to_string(*window_) +
+                                " xdotool mousemove --window " + std::to_string(Current()) +
                                 " 100 100 key " + key;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
 
   // Waits until the window's picture, above the rows the viewer's line may
-  // cover when `line` is set, matches `expected`.
+  // cover when `line` is set, is `expected`, pixel for pixel.
   testing::AssertionResult Shows(const RgbImage& expected, bool line, const std::string& what) {
     const int rows =
         line ? kWindowHeight -
@@ -286,9 +303,15 @@ class WindowsWindow : public testing::Test {
     const TestClock::time_point give_up = TestClock::now() + std::chrono::seconds(30);
     Difference difference{};
     while (TestClock::now() < give_up) {
-      const RgbImage area = ClientArea(client_.Capture(*window_), expected);
-      difference = Compare(Rows(area, 0, rows), wanted);
-      if (Matches(difference)) return testing::AssertionSuccess() << difference.mean;
+      const RgbImage shot = client_.Capture(Current());
+      if (shot.width >= expected.width && shot.height >= expected.height) {
+        difference = Compare(Rows(ClientArea(shot, expected), 0, rows), wanted);
+        // Wine's Direct3D on Mesa draws it exactly.
+        if (difference.mean == 0) {
+          std::printf("%s: off by %.3f on average\n", what.c_str(), difference.mean);
+          return testing::AssertionSuccess();
+        }
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     return testing::AssertionFailure()
