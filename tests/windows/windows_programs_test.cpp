@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/host/terminal_break.h"
 #include "platform/pc/display_render.h"
 #include "platform/player/show_timeline.h"
 #include "platform/player/viewer_commands.h"
@@ -347,5 +349,28 @@ TEST_F(WindowsWindow, PlaysTheOpenerPausesSeeksToTheEndAndEndsWithCode0) {
   const std::string console = WithUnixLineEnds(demo_->Output());
   EXPECT_EQ(console, reference.Console());
   EXPECT_TRUE(console.ends_with("Thanks for watching.\n")) << console;
+}
+// Wine turns SIGINT into the console's Ctrl+C, which the program takes
+// through its console control handler as demo takes SIGINT on Linux: the
+// first makes the break pending and says so, the second quits. (Wine 8
+// hands the first one over only when the second comes.)
+TEST_F(WindowsWindow, CtrlCInTheConsoleIsTheShowsBreakAndASecondQuits) {
+  const ScratchDirectory elsewhere;
+  Start({}, elsewhere.Path().string());
+  ASSERT_TRUE(demo_->WaitForOutput("Using Nosound driver", kPatience)) << demo_->Errors();
+  demo_->Signal(SIGINT);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  demo_->Signal(SIGINT);
+  EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
+  EXPECT_EQ(WithUnixLineEnds(demo_->Errors()), kBreakNotice);
+  EXPECT_TRUE(WithUnixLineEnds(demo_->Output()).ends_with("^C\n")) << demo_->Output();
+}
+
+TEST_F(WindowsWindow, ClosingTheWindowQuitsAtOnceWith255) {
+  const ScratchDirectory elsewhere;
+  Start({"--start", "1:00"}, elsewhere.Path().string());
+  ASSERT_TRUE(demo_->WaitForOutput("Using Nosound driver", kPatience)) << demo_->Errors();
+  client_.Close(Current());
+  EXPECT_EQ(demo_->WaitForExit(kPatience), 255) << demo_->Errors();
 }
 }  // namespace
