@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "platform/host/terminal_break.h"
-#include "platform/pc/windows_console.h"
+#include "platform/pc/console_windows.h"
 
 namespace {
 std::atomic<void (*)()> quit_now_handler{nullptr};

@@ -4,7 +4,7 @@
 
 #include "platform/pc/cp437.h"
 #if defined(_WIN32)
-#include "platform/pc/windows_console.h"
+#include "platform/pc/console_windows.h"
 #endif
 
 namespace {

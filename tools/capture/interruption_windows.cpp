@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/pc/windows_console.h"
+#include "platform/pc/console_windows.h"
 #include "tools/capture/interruption.h"
 
 namespace {

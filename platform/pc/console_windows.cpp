@@ -1,4 +1,4 @@
-#include "platform/pc/windows_console.h"
+#include "platform/pc/console_windows.h"
 
 #include <io.h>
 #include <windows.h>
