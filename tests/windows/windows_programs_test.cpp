@@ -205,7 +205,7 @@ class Reference {
   Reference() {
     VirtualMachine machine;
     SetUpShow(machine, {kSeed, std::nullopt});
-    machine.Run(RunProgram);
+    EXPECT_EQ(machine.Run(RunProgram), 0) << "the show on the virtual machine failed";
     timeline_ = {machine.SceneMarks(), machine.Now()};
   }
   const ShowTimeline& Timeline() const { return timeline_; }
@@ -217,7 +217,8 @@ class Reference {
     machine.ProbeAt(instant, [&](const DisplayFrame& frame) {
       display = std::make_unique<DisplayState>(frame.state);
     });
-    machine.Run(RunProgram);
+    EXPECT_EQ(machine.Run(RunProgram), 0) << "the show on the virtual machine failed";
+    EXPECT_TRUE(display) << "the show on the virtual machine never reached the instant";
     return display ? ExpectedWindow(RenderDisplay(*display), kWindowWidth, kWindowHeight)
                    : RgbImage{};
   }
@@ -304,10 +305,11 @@ class WindowsWindow : public testing::Test {
     const RgbImage wanted = Rows(expected, 0, rows);
     const TestClock::time_point give_up = TestClock::now() + std::chrono::seconds(30);
     Difference difference{};
+    RgbImage last;
     while (TestClock::now() < give_up) {
-      const RgbImage shot = client_.Capture(Current());
-      if (shot.width >= expected.width && shot.height >= expected.height) {
-        difference = Compare(Rows(ClientArea(shot, expected), 0, rows), wanted);
+      last = client_.Capture(Current());
+      if (last.width >= expected.width && last.height >= expected.height) {
+        difference = Compare(Rows(ClientArea(last, expected), 0, rows), wanted);
         // Wine's Direct3D on Mesa draws it exactly.
         if (difference.mean == 0) {
           std::printf("%s: off by %.3f on average\n", what.c_str(), difference.mean);
@@ -316,8 +318,16 @@ class WindowsWindow : public testing::Test {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
+    // The last shot, for a look at what the window showed instead.
+    const fs::path kept = BuildDirectory() / "tests" / "windows-window-last-shot.ppm";
+    if (std::FILE* file = std::fopen(kept.c_str(), "wb")) {
+      std::fprintf(file, "P6\n%d %d\n255\n", last.width, last.height);
+      std::fwrite(last.pixels.data(), 1, last.pixels.size(), file);
+      std::fclose(file);
+    }
     return testing::AssertionFailure()
-           << "the window never showed " << what << ": off by " << difference.mean
+           << "the window never showed " << what << " (the last " << last.width << "x"
+           << last.height << " shot is in " << kept << "): off by " << difference.mean
            << " on average, " << difference.far_misses * 100 << "% far off";
   }
 
