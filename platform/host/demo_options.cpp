@@ -18,6 +18,11 @@ constexpr OptionRow kOptions[] = {
     {"--seed", "N",
      "the time of day that seeds the random generator, in hundredths of a second since "
      "midnight, 0..8639999 (default: the time of day at the start), as demo-capture's --seed"},
+    {"--fullscreen", "",
+     "starts in full screen rather than in a window (Alt+Enter or F11 switches back)"},
+    {"--pictures", "DIR",
+     "reads every picture from the directory DIR and nowhere else, rather than from the "
+     "places under Files below"},
     {"--help", "", "prints this text and exits"},
     {"--version", "", "prints the program's version and exits"},
 };
@@ -63,6 +68,16 @@ ParsedDemoOptions ParseDemoOptions(const std::vector<std::string_view>& argument
     if (!parsed.error.empty()) break;
     if (given.name == "--help") parsed.options.help = true;
     if (given.name == "--version") parsed.options.version = true;
+    if (given.name == "--fullscreen") parsed.options.run.fullscreen = true;
+    if (given.name == "--pictures") {
+      std::filesystem::path directory;
+      if (const std::string problem = ParsePictureDirectory(given.value, &directory);
+          !problem.empty()) {
+        parsed.error = "--pictures: " + Quoted(given.value) + " " + problem;
+      } else {
+        parsed.options.pictures = directory;
+      }
+    }
     if (given.name == "--start") {
       Instant start;
       if (const std::string problem = ParseInstant(given.value, &start); !problem.empty()) {

@@ -1,10 +1,11 @@
 // What the programs' command lines share (demo, demo-capture, display-log,
 // the page's address): the exit code of a command line that cannot be used,
 // the grammar of whole numbers, of numbers with a fraction and of the seed,
-// and the quoting that keeps a message about an argument on one line.
+// the directory of pictures, and the quoting that keeps a message about an argument on one line.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,10 @@ DecimalProblem ParseDecimal(std::string_view text, int64_t most_whole, DecimalNu
 // since midnight, 0..kLastHundredthOfDay. Returns the problem, or "" when
 // `*seed` was set.
 std::string ParseSeed(std::string_view text, uint32_t* seed);
+
+// --pictures DIR: a directory that exists. Returns the problem, or "" when
+// `*directory` was set.
+std::string ParsePictureDirectory(std::string_view text, std::filesystem::path* directory);
 
 // `text` in quotes, with control characters written as escapes (a newline as
 // \n), so that a message naming an argument stays on one line whatever the

@@ -20,7 +20,7 @@ std::optional<fs::path> WideVariable(const wchar_t* name) {
 }
 }  // namespace
 
-PictureSearchEnvironment ThisProcessEnvironment() {
+PictureSearchEnvironment SystemPictureEnvironment() {
   PictureSearchEnvironment environment;
   environment.app_data = WideVariable(L"APPDATA");
   std::wstring executable(kLongestPath, L'\0');
@@ -32,7 +32,7 @@ PictureSearchEnvironment ThisProcessEnvironment() {
   return environment;
 }
 
-std::vector<fs::path> PictureDirectories(const PictureSearchEnvironment& environment) {
+std::vector<fs::path> SystemPicturePlaces(const PictureSearchEnvironment& environment) {
   std::vector<fs::path> directories = {fs::path(kPictureFolder)};
   if (environment.executable && environment.executable->is_absolute())
     directories.push_back(environment.executable->parent_path() / kPictureFolder);
@@ -42,11 +42,13 @@ std::vector<fs::path> PictureDirectories(const PictureSearchEnvironment& environ
 }
 
 std::string PictureSearchHelp() {
-  return "Files: The show's fourteen pictures are read from the first of these\n"
-         "folders that exists:\n"
+  return "Files: Each of the show's fourteen pictures (opener.pcx, splash.pcx,\n"
+         "backdrop.pcx, slide1.pcx to slide8.pcx, ending1.pcx to ending3.pcx) is read\n"
+         "from the first of these folders that holds it:\n"
          "  gfxdata\\ in the current folder\n"
          "  gfxdata\\ beside the program (demo.exe, demo-capture.exe)\n"
          "  %APPDATA%\\demo\\gfxdata\n"
-         "A picture missing from that folder is runtime error 2; no folder at all\n"
-         "is runtime error 3.\n";
+         "With --pictures DIR, every picture is read from DIR and nowhere else.\n"
+         "A picture in none of the places is runtime error 2 (3 when none of them is a\n"
+         "folder), and the line after the error names every place looked in.\n";
 }

@@ -97,7 +97,7 @@ struct Parser {
     // The others may be given once.
     const bool known = name == "--video" || name == "--esc-at" || name == "--from" ||
                        name == "--to" || name == "--scale" || name == "--size" || name == "--fps" ||
-                       name == "--seed";
+                       name == "--seed" || name == "--pictures";
     if (!known) {
       if (argument.substr(0, 1) == "-") return Fail("unknown option " + Quoted(argument));
       return Fail("unexpected argument " + Quoted(argument));
@@ -141,6 +141,13 @@ struct Parser {
       return true;
     }
     if (name == "--size") return Size(value);
+    if (name == "--pictures") {
+      std::filesystem::path directory;
+      if (const std::string problem = ParsePictureDirectory(value, &directory); !problem.empty())
+        return Fail("--pictures: " + Quoted(value) + " " + problem);
+      options.pictures = directory;
+      return true;
+    }
     if (name == "--fps") {
       FrameRate rate;
       if (const std::string problem = ParseFrameRate(value, &rate); !problem.empty())

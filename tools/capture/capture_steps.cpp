@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/options/program_version.h"
+#include "platform/pc/picture_search.h"
 #include "sequencer/program_frame.h"
 #include "tools/capture/interruption.h"
 #if !defined(_WIN32)
@@ -51,6 +52,7 @@ std::optional<int> CaptureSteps::ReadOptions() {
   const ParsedOptions parsed = ParseCaptureOptions(arguments_);
   if (!parsed.error.empty()) return Fail(kUsageExitCode, parsed.error + " (see --help)");
   options_ = parsed.options;
+  if (options_.pictures) UsePicturesFrom(*options_.pictures);
   if (options_.help || options_.version) {
     const std::string text = options_.help ? CaptureUsage() : VersionText("demo-capture");
     std::fputs(text.c_str(), stdout);
@@ -185,6 +187,8 @@ std::optional<int> CaptureSteps::Play() {
   show_code_ = machine_.Run(RunProgram);
   bar_->Clear();
   std::fputs(machine_.ErrorTranscript().c_str(), stderr);
+  if (!machine_.MissingPictureLine().empty())
+    std::fprintf(stderr, "demo-capture: %s\n", machine_.MissingPictureLine().c_str());
   end_frame_.AtEndOfRun(machine_.Display());
   if (show_code_ != 0) return Fail(show_code_, ShowFailed(machine_, show_code_) + kNothingWritten);
   return std::nullopt;

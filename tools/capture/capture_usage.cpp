@@ -8,7 +8,7 @@
 std::string CaptureUsage() {
   return "usage: demo-capture [--video FILE [--from TIME] [--to TIME]] [--shot TIME:FILE.png]...\n"
          "                    [--esc-at TIME] [--scale N | --size WxH] [--fps F] [--seed N]\n"
-         "                    [--quiet]\n"
+         "                    [--pictures DIR] [--quiet]\n"
          "\n"
          "Plays the whole show on the virtual machine, faster than real time, and writes\n"
          "what a viewer would have seen. It finds the show's pictures as demo does.\n"
@@ -37,6 +37,8 @@ std::string CaptureUsage() {
          "                        (default " +
          std::to_string(kDefaultTimeOfDay) +
          ", noon)\n"
+         "  --pictures DIR        reads every picture from the directory DIR and nowhere\n"
+         "                        else, rather than from the places under Files below\n"
          "  --quiet               no progress bar on standard error\n"
          "  --help                this text\n"
          "  --version             the program's version\n"

@@ -30,18 +30,19 @@ TEST(WindowsPictureSearch, TheCurrentFolderThenBesideTheProgramThenAppData) {
   const fs::path app_data = "C:\\Users\\someone\\AppData\\Roaming";
   const Case cases[] = {
       {"both known",
-       {unset, unset, unset, program, app_data},
+       {unset, unset, unset, program, unset, app_data},
        {"gfxdata", "C:\\Games\\demo\\gfxdata",
         "C:\\Users\\someone\\AppData\\Roaming\\demo\\gfxdata"}},
       {"no APPDATA",
-       {unset, unset, unset, program, unset},
+       {unset, unset, unset, program, unset, unset},
        {"gfxdata", "C:\\Games\\demo\\gfxdata"}},
       {"a relative APPDATA is ignored",
-       {unset, unset, unset, program, fs::path("Roaming")},
+       {unset, unset, unset, program, unset, fs::path("Roaming")},
        {"gfxdata", "C:\\Games\\demo\\gfxdata"}},
       {"the XDG variables mean nothing here",
-       {"C:\\xdg", "C:\\a;C:\\b", "C:\\home", unset, app_data},
+       {"C:\\xdg", "C:\\a;C:\\b", "C:\\home", unset, unset, app_data},
        {"gfxdata", "C:\\Users\\someone\\AppData\\Roaming\\demo\\gfxdata"}},
+      {"--pictures alone", {unset, unset, unset, program, "D:\\mine", app_data}, {"D:\\mine"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(PictureDirectories(c.environment), c.places) << c.what;
@@ -122,12 +123,15 @@ TEST_F(WindowsFilesRun, PicturesInAppDataAreFoundUnderAnyName) {
   EXPECT_EQ(OpenCodes({"gfxdata\\a.pcx", "gfxdata\\b.pcx"}), (std::vector<int>{0, kFileNotFound}));
 }
 
-TEST_F(WindowsFilesRun, TheCurrentFoldersGfxdataComesBeforeAppData) {
-  fs::create_directories(app_data_ / "demo" / "gfxdata");
+TEST_F(WindowsFilesRun, EachPictureComesFromTheFirstPlaceThatHoldsIt) {
+  // a.pcx from the current folder's gfxdata, before the folder of that name
+  // in APPDATA (which would be access denied); b.pcx from APPDATA.
+  fs::create_directories(app_data_ / "demo" / "gfxdata" / "a.pcx");
   std::ofstream(app_data_ / "demo" / "gfxdata" / "b.pcx") << "roaming";
   fs::create_directories("gfxdata");
   std::ofstream("gfxdata/a.pcx") << "here";
-  EXPECT_EQ(OpenCodes({"gfxdata\\a.pcx", "gfxdata\\b.pcx"}), (std::vector<int>{0, kFileNotFound}));
+  EXPECT_EQ(OpenCodes({"gfxdata\\a.pcx", "gfxdata\\b.pcx", "gfxdata\\c.pcx"}),
+            (std::vector<int>{0, 0, kFileNotFound}));
 }
 
 TEST_F(WindowsFilesRun, NoFolderAnywhereIsPathNotFound) {
