@@ -295,21 +295,22 @@ class WindowsWindow : public testing::Test {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
 
-  // Waits until the window's picture, above the rows the viewer's line may
-  // cover when `line` is set, is `expected`, pixel for pixel.
-  testing::AssertionResult Shows(const RgbImage& expected, bool line, const std::string& what) {
-    const int rows =
-        line ? kWindowHeight -
-                   RenderViewerLine("", kWindowWidth, ViewerLineScale(kWindowHeight)).height
-             : kWindowHeight;
-    const RgbImage wanted = Rows(expected, 0, rows);
+  // Waits until the window's picture, but for the rows the viewer's line
+  // covers at `line` when it is shown, is `expected`, pixel for pixel.
+  testing::AssertionResult Shows(const RgbImage& expected, std::optional<ViewerLinePlace> line,
+                                 const std::string& what) {
+    // The line's band, with the row the scaling filters into it.
+    const int band = (kViewerLineBandRows * kWindowHeight + kVideoHeight - 1) / kVideoHeight + 1;
+    const int first = line == ViewerLinePlace::kTop ? band : 0;
+    const int end = line == ViewerLinePlace::kBottom ? kWindowHeight - band : kWindowHeight;
+    const RgbImage wanted = Rows(expected, first, end - first);
     const TestClock::time_point give_up = TestClock::now() + std::chrono::seconds(30);
     Difference difference{};
     RgbImage last;
     while (TestClock::now() < give_up) {
       last = client_.Capture(Current());
       if (last.width >= expected.width && last.height >= expected.height) {
-        difference = Compare(Rows(ClientArea(last, expected), 0, rows), wanted);
+        difference = Compare(Rows(ClientArea(last, expected), first, end - first), wanted);
         // Wine's Direct3D on Mesa draws it exactly.
         if (difference.mean == 0) {
           std::printf("%s: off by %.3f on average\n", what.c_str(), difference.mean);
@@ -345,13 +346,14 @@ TEST_F(WindowsWindow, PlaysTheOpenerPausesSeeksToTheEndAndEndsWithCode0) {
   // The opener is on view from 8.2 s to 15.9 s, whatever the few tenths the
   // window takes to open.
   std::this_thread::sleep_until(opened_ + std::chrono::seconds(12));
-  EXPECT_TRUE(Shows(reference.WindowAt(12 * kUnitsPerSecond), false, "the opener at 12 s"));
+  EXPECT_TRUE(Shows(reference.WindowAt(12 * kUnitsPerSecond), std::nullopt, "the opener at 12 s"));
 
   // Paused, then at the closing picture, held there.
   Type("space");
   Type("End");
   const TimeUnits end = SeekTarget({ViewerCommand::kToEnd}, 0, reference.Timeline());
-  EXPECT_TRUE(Shows(reference.WindowAt(end), true, "the credits text after End"));
+  // Over the credits text the line is at the top.
+  EXPECT_TRUE(Shows(reference.WindowAt(end), ViewerLinePlace::kTop, "the credits text after End"));
 
   // Played on: the show ends as on Linux.
   Type("space");
