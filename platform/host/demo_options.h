@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "platform/host/run.h"
-#include "platform/options/command_line.h"
+#include "platform/options/option_table.h"
 
 struct DemoOptions {
   HostRunSettings run;  // --seed N, --start T
-  bool help = false;
-  bool version = false;
 };
 
 using ParsedDemoOptions = ParsedCommandLine<DemoOptions>;
