@@ -3,8 +3,9 @@
 // display is rendered
 // (the DAC's 6 bits expanded, the text screen in the program's font) and
 // handed to the page as it is, 320x200 or 640x400; the page's presenter
-// scales it to the canvas, and draws it again itself when the canvas's size
-// changes.
+// scales it to the canvas by the whole factor the module works out
+// (demo_whole_factor, WholeFactor), and draws it again itself when the
+// canvas's size changes.
 #pragma once
 
 #include <cstdint>
