@@ -1,9 +1,11 @@
-// How outputs replace the files there: a file keeps its mode, a symbolic link
-// stays a link with its target replaced, and when one output cannot be put in
-// place none is; names with any character are names, and messages about them
-// stay on one line.
+// How outputs replace the files there: a file keeps its mode and a new one
+// gets the mode the umask leaves, a symbolic link stays a link with its target
+// replaced, the longest name a directory holds is written and replaced, and
+// when one output cannot be put in place none is; names with any character
+// are names, and messages about them stay on one line.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +63,38 @@ TEST(CaptureReplacement, AReplacedFileKeepsItsModeAndALinkStaysALink) {
   EXPECT_FALSE(ProbeVideo(user.File("real/video.mkv")).empty()) << "the target is the video";
   EXPECT_EQ(Listing(user.File("real")),
             (std::set<std::string>{"shot.png", "video.mkv", "new.png"}));
+}
+
+TEST(CaptureReplacement, ANewFileGetsTheModeTheUmaskLeaves) {
+  if (ProgramOnPath("ffmpeg").empty()) GTEST_SKIP() << "no ffmpeg";
+  for (const mode_t mask : {mode_t{022}, mode_t{027}}) {
+    SCOPED_TRACE(mask);
+    const UserDirectory user;
+    const mode_t before = umask(mask);
+    const CaptureRun run = RunCapture(
+        {"--quiet", "--scale", "1", "--fps", "1", "--shot", "2:new.png", "--video", "new.mkv"}, "",
+        user.Path());
+    umask(before);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    for (const char* made : {"new.png", "new.mkv"})
+      EXPECT_EQ(ModeOf(user.File(made)), 0666 & ~mask) << made;
+    user.ExpectAsBefore({"new.png", "new.mkv"});
+  }
+}
+
+TEST(CaptureReplacement, TheLongestNameADirectoryHoldsIsWrittenAndReplaced) {
+  const UserDirectory user;
+  const size_t longest = static_cast<size_t>(pathconf(user.Path().c_str(), _PC_NAME_MAX));
+  ASSERT_GT(longest, 4u);
+  const std::string name = std::string(longest - 4, 'n') + ".png";
+  // Once new, once over the file the first run wrote.
+  for (const char* when : {"new", "replaced"}) {
+    SCOPED_TRACE(when);
+    const CaptureRun run = RunCapture({"--quiet", "--shot", "2:" + name}, "", user.Path());
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(IsPng(user.File(name)));
+    user.ExpectAsBefore({name});
+  }
 }
 
 // A file with another mounted over it cannot be replaced: the second shot
