@@ -42,18 +42,6 @@ std::string StartFfmpeg(const std::vector<std::string>& arguments, const std::st
   return "";
 }
 
-bool WriteAll(int output, const void* bytes, size_t count) {
-  auto* at = static_cast<const uint8_t*>(bytes);
-  while (count > 0) {
-    const ssize_t written = write(output, at, count);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    at += written;
-    count -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
 std::string FfmpegExitProblem(int status) {
   return ExitProblem(kFfmpeg, status);
 }

@@ -7,7 +7,6 @@
 
 #include <sys/types.h>
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,10 +26,6 @@ std::vector<std::string> FfmpegArguments(const std::string& ffmpeg,
 // open or running.
 std::string StartFfmpeg(const std::vector<std::string>& arguments, const std::string& directory,
                         pid_t* process, int* input);
-
-// Writes all of `bytes` to `output`, through interruptions; false when it
-// stops taking them (an ffmpeg that quit).
-bool WriteAll(int output, const void* bytes, size_t count);
 
 // "" for an ffmpeg that ended with `status` having written its file,
 // otherwise how it ended.

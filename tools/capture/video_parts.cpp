@@ -16,6 +16,7 @@
 #include "tools/capture/interruption.h"
 #include "tools/capture/matroska_reading.h"
 #include "tools/capture/video_pipe.h"
+#include "tools/capture/write_all.h"
 
 namespace {
 constexpr int kNanosecondsPerMicrosecond = 1000;

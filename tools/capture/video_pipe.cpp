@@ -10,6 +10,7 @@
 #include "tools/capture/ffmpeg_pipe.h"
 #include "tools/capture/interruption.h"
 #include "tools/capture/matroska_stream.h"
+#include "tools/capture/write_all.h"
 
 namespace {
 constexpr int kPipeBytes = 1 << 20;
