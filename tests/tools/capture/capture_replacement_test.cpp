@@ -97,8 +97,9 @@ TEST(CaptureReplacement, TheLongestNameADirectoryHoldsIsWrittenAndReplaced) {
   }
 }
 
-// A file with another mounted over it cannot be replaced: the second shot
-// fails only when it is renamed into place, after the first one was.
+// A file with another mounted over it cannot be replaced: the last shot
+// fails only when it is renamed into place, after a new file and a
+// replacement were put in place before it.
 TEST(CaptureReplacement, WhenOneOutputCannotBePutInPlaceNoneIs) {
   if (ProgramOnPath("unshare").empty()) GTEST_SKIP() << "no unshare";
   const UserDirectory user;
@@ -109,7 +110,8 @@ TEST(CaptureReplacement, WhenOneOutputCannotBePutInPlaceNoneIs) {
   const std::string capture = (BuildDirectory() / "demo-capture").string();
   const std::string script =
       "mount --bind cover covered.png || exit 77; "
-      "\"$1\" --quiet --shot 2:keep.png --shot 3:covered.png >/dev/null 2>\"$2/err\"; "
+      "\"$1\" --quiet --shot 1:new.png --shot 2:keep.png --shot 3:covered.png >/dev/null "
+      "2>\"$2/err\"; "
       "echo $? >\"$2/code\"; ls -A >\"$2/files\"";
   const std::string command = "cd '" + user.Path() + "' && unshare -Urm sh -c '" + script +
                               "' sh '" + capture + "' '" + results + "' 2>/dev/null";
@@ -121,7 +123,8 @@ TEST(CaptureReplacement, WhenOneOutputCannotBePutInPlaceNoneIs) {
   EXPECT_EQ(Lines(err).size(), 1u) << err;
   EXPECT_NE(err.find("\"covered.png\" could not be put in place"), std::string::npos) << err;
   EXPECT_NE(err.find("nothing was put in place"), std::string::npos) << err;
-  // The first shot went back to what it was; nothing hidden is left.
+  // The new file is gone again, the replaced one went back to what it was;
+  // nothing hidden is left.
   EXPECT_EQ(ReadWholeFile(results + "/files"),
             "cover\ncovered.png\ngfxdata\nkeep.mkv\nkeep.png\nresults\n");
   user.ExpectAsBefore({"cover", "covered.png", "results"});
