@@ -98,6 +98,6 @@ void RunSceneScript() {
     DrawTextSpaced(kCreditsX, line.y, kCreditsColour, line.text, VgaScreen);
   }
   // The closing picture is on view from here, where a viewer's End key goes.
-  MarkScene("credits");
+  MarkScene("closing");
   DelayMs(kCreditsHoldMs);
 }

@@ -6,9 +6,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest
   libxdamage-dev)
 TEST_PACKAGES=(xvfb xauth ffmpeg imagemagick netpbm clang "libclang-rt-dev|libclang-rt-14-dev")
 # The installation's tests: the Debian package made (dpkg-dev works out its
-# library dependencies) and checked, the manual pages read, the menu entry
-# and the metainfo validated.
-TEST_PACKAGES+=(dpkg-dev lintian groff-base desktop-file-utils appstream)
+# library dependencies) and checked, the manual pages read and checked
+# (mandoc), the menu entry and the metainfo validated, and the completions
+# tried as bash-completion loads them.
+TEST_PACKAGES+=(dpkg-dev lintian groff-base mandoc desktop-file-utils appstream bash-completion)
 # The browser's page: Emscripten, and python3 to serve it.
 WEB_BUILD_PACKAGES=(emscripten python3)
 # Its tests: node runs them and drives Chromium. Debian's npm is left out

@@ -37,10 +37,11 @@ int Word(const uint8_t* header, int at) {
   return header[at] | header[at + 1] << 8;
 }
 
-// What makes the picture other than 320x200 in 8 bits, one plane, with a
-// 256-colour palette at its end; "" when nothing does. The loader decodes it
-// all the same: the show never looked at the header.
-std::string Oddities(const uint8_t* header, uint32_t header_bytes, bool palette_marked) {
+// What makes the picture other than 320x200 in 8 bits, one plane, whole,
+// with a 256-colour palette at its end; "" when nothing does. The loader
+// decodes it all the same: the show never looked at the header.
+std::string Oddities(const uint8_t* header, uint32_t header_bytes, bool palette_marked,
+                     bool cut_short) {
   std::string found;
   auto add = [&](const std::string& what) { found += (found.empty() ? "" : ", ") + what; };
   if (header_bytes < kHeaderBytes || header[0] != kPcxManufacturer) {
@@ -56,6 +57,7 @@ std::string Oddities(const uint8_t* header, uint32_t header_bytes, bool palette_
     else if (Word(header, kBytesPerLineAt) != kScreenWidth)
       add(std::to_string(Word(header, kBytesPerLineAt)) + " bytes a row, not 320");
   }
+  if (cut_short) add("cut short: its pixels do not end before its palette begins");
   if (!palette_marked) add("no 256-colour palette at its end");
   return found;
 }
@@ -65,7 +67,8 @@ std::string Oddities(const uint8_t* header, uint32_t header_bytes, bool palette_
 struct PixelDecoder {
   uint8_t* target;
   uint32_t out = 0;
-  int pending_run = -1;  // the count of a run whose index byte is still to come
+  int pending_run = -1;   // the count of a run whose index byte is still to come
+  uint64_t consumed = 0;  // the encoded bytes taken, up to the last pixel's
 
   bool Done() const { return out >= kScreenBytes; }
 
@@ -88,6 +91,7 @@ struct PixelDecoder {
         target[out++] = b;
       }
     }
+    consumed += in;
   }
 };
 }  // namespace
@@ -110,8 +114,9 @@ void LoadPcx(std::string_view file_name, uint8_t* target) {
   check(ReadBytes(handle, PcxPalette, kPaletteTailBytes, &got));
   if (got < kPaletteTailBytes) FatalError(kShortRead, place);
 
-  // The header and the marker before the palette only tell the user that the
-  // picture is not what the show expects; they change nothing in the load.
+  // The header, the marker before the palette and where the pixels end only
+  // tell the user that the picture is not what the show expects; they change
+  // nothing in the load.
   uint8_t header[kHeaderBytes] = {};
   uint32_t header_bytes = 0;
   check(SeekFile(handle, 0));
@@ -122,11 +127,6 @@ void LoadPcx(std::string_view file_name, uint8_t* target) {
     check(SeekFile(handle, size - kPaletteTailBytes - 1));
     check(ReadBytes(handle, &marker, 1, &marker_bytes));
   }
-  const std::string oddities =
-      Oddities(header, header_bytes, marker_bytes == 1 && marker == kPaletteMarker);
-  if (!oddities.empty())
-    Warn(std::string(file_name) + " is not a picture the show can draw as it is meant (" +
-         oddities + "); it is shown all the same");
 
   check(SeekFile(handle, kHeaderBytes));
   auto* scratch = static_cast<uint8_t*>(ObtainMemory(kScratchBytes));
@@ -141,6 +141,17 @@ void LoadPcx(std::string_view file_name, uint8_t* target) {
     decoder.Decode(scratch, encoded_bytes);
   }
   ReleaseMemory(scratch, kScratchBytes);
+
+  // A whole picture's pixels end before its palette begins: pixels that ran
+  // out, or that took the palette's bytes, are a picture cut short, whatever
+  // byte stands where the palette's marker would be.
+  const uint64_t pixels_end = kHeaderBytes + decoder.consumed;
+  const bool cut_short = !decoder.Done() || pixels_end + kPaletteTailBytes > size;
+  const std::string oddities =
+      Oddities(header, header_bytes, marker_bytes == 1 && marker == kPaletteMarker, cut_short);
+  if (!oddities.empty())
+    Warn(std::string(file_name) + " is not a picture the show can draw as it is meant (" +
+         oddities + "); it is shown all the same");
 
   check(CloseFile(handle));
 }

@@ -17,7 +17,9 @@ extern uint8_t PcxPalette[kPaletteBytes];
 // target[0..63999]. If the bytes run out first, the rest of the target keeps
 // what it held; a run that would pass the last pixel is cut there. The header
 // changes nothing in the load, but a picture that is not 320x200 in 8 bits,
-// one plane, with a 256-colour palette at its end is named in a warning, once.
+// one plane, with a 256-colour palette at its end, or whose pixels do not end
+// before that palette begins (a picture cut short), is named in a warning,
+// once.
 // Does not touch the DAC. A file step that fails ends the program through the
 // fatal-error exit with the step's error code (5 for anything but a regular
 // file, 100 for a file too short to hold a palette, 203 when the heap cannot

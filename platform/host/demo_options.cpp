@@ -25,6 +25,16 @@ constexpr OptionRow<DemoOptions> kRows[] = {
      [](std::string_view value, DemoOptions& options) {
        return ReadSeedOption(value, &options.run.seed);
      }},
+    {"--fullscreen", "",
+     "starts in full screen rather than in a window (Alt+Enter or F11 switches back)",
+     [](std::string_view, DemoOptions& options) {
+       options.run.fullscreen = true;
+       return std::string();
+     }},
+    {"--pictures", "DIR", kPicturesOptionText,
+     [](std::string_view value, DemoOptions& options) {
+       return ReadPicturesOption(value, &options.pictures);
+     }},
 };
 static_assert(kLastHundredthOfDay == 8639999, "the --seed row's text says the range");
 

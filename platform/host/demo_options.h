@@ -2,6 +2,7 @@
 // (and, from that, its manual page demo(6)), and the reading of it.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +12,8 @@
 #include "platform/options/option_table.h"
 
 struct DemoOptions {
-  HostRunSettings run;  // --seed N, --start T
+  HostRunSettings run;                            // --seed N, --start T, --fullscreen
+  std::optional<std::filesystem::path> pictures;  // --pictures DIR
 };
 
 using ParsedDemoOptions = ParsedCommandLine<DemoOptions>;

@@ -1,6 +1,6 @@
 #include "platform/host/machine.h"
 
-#include <cstdio>
+#include <string>
 
 #include "platform/host/terminal_break.h"
 #include "platform/host/window.h"
@@ -24,6 +24,7 @@ void HostMachine::ConsoleOutput(std::string_view cp437) {
 }
 
 void HostMachine::ErrorOutput(std::string_view line) {
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-  std::fflush(stderr);
+  player_.ShowError(line);
+  if (!MissingPictureLine().empty())
+    player_.ShowError(std::string(kHostWindowTitle) + ": " + MissingPictureLine());
 }

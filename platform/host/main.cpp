@@ -6,13 +6,16 @@
 #include "platform/host/demo_options.h"
 #include "platform/host/run.h"
 #include "platform/options/instant_text.h"
+#include "platform/pc/picture_search.h"
 #include "platform/player/show_timeline.h"
 #include "sequencer/program_frame.h"
 
 int main(int argc, char** argv) {
   const ParsedDemoOptions parsed = ParseDemoOptions({argv + 1, argv + argc});
   if (const std::optional<int> code = AnswerWithoutPlaying(parsed)) return *code;
-  const HostRunSettings& settings = parsed.options.run;
+  if (parsed.options.pictures) UsePicturesFrom(*parsed.options.pictures);
+  HostRunSettings settings = parsed.options.run;
+  if (argc > 0) settings.started_as = argv[0];
   if (settings.start) {
     // A silent play of the show, a fraction of a second, says how long it is.
     const TimeUnits end = WorkOutTimeline(RunProgram, kDefaultTimeOfDay, KeyLog()).length;

@@ -87,6 +87,12 @@ void HostPlayer::ShowWarning(std::string_view line) {
   std::fflush(stderr);
 }
 
+void HostPlayer::ShowError(std::string_view line) {
+  error_lines_.emplace_back(line);
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  std::fflush(stderr);
+}
+
 void HostPlayer::BreakTaken(TimeUnits instant) {
   std::lock_guard lock(mutex_);
   timeline_.BreakTaken(instant);

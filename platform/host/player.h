@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/host/clock.h"
 #include "platform/host/display_handoff.h"
@@ -47,6 +48,8 @@ class HostPlayer {
   void EchoConsole(int64_t index, std::string_view cp437);
   // A warning line, shown once in the whole play.
   void ShowWarning(std::string_view line);
+  // A line of the error that ends the program, on standard error.
+  void ShowError(std::string_view line);
   // The show took a break from the window or the terminal at `instant`.
   void BreakTaken(TimeUnits instant);
 
@@ -61,6 +64,8 @@ class HostPlayer {
   // Writes UTF-8 text where the console's copy goes, after the show's thread
   // has stopped.
   void WriteToTerminal(std::string_view utf8) { console_copy_.WriteUtf8(utf8); }
+  // The error lines shown, once the show's thread has ended.
+  const std::vector<std::string>& ErrorLines() const { return error_lines_; }
   // The viewer's one-line display at `now` (code page 437), or "" while it is
   // hidden, and when it next changes by itself (nothing when it stays).
   std::string ViewerLine(HostClock::time_point now);
@@ -79,4 +84,5 @@ class HostPlayer {
   ConsoleCopy console_copy_;
   int64_t console_writes_echoed_ = 0;
   std::set<std::string, std::less<>> warned_;
+  std::vector<std::string> error_lines_;
 };

@@ -10,6 +10,7 @@
 #include "platform/host/display_handoff.h"
 #include "platform/host/keys.h"
 #include "platform/host/library_leaks.h"
+#include "platform/host/no_window_line.h"
 #include "platform/host/player.h"
 #include "platform/host/present_loop.h"
 #include "platform/host/run.h"
@@ -202,17 +203,6 @@ class SdlPresentWindow final : public PresentWindow {
   HostPlayer& player_;
 };
 
-// One line in a user's words, SDL's own reason at its end.
-void PrintNoWindow(HostWindow::Failure failure, const std::string& why) {
-  const char* what =
-      failure == HostWindow::Failure::kNoDisplay
-          ? "no display was found to open the window on; start it from a desktop, or point it at "
-            "one with DISPLAY (for example DISPLAY=:0 ./demo)"
-          : "the window could not be opened on this display";
-  std::fprintf(stderr, "demo: %s; demo-capture plays the show without a display. SDL said: %s\n",
-               what, why.c_str());
-}
-
 // Ended at once: a break shows as the PC showed it, any other way only ends
 // the console's line, so the shell's prompt starts on a line of its own.
 void PrintEndedAtOnce(HostPlayer& player) {
@@ -224,16 +214,19 @@ void PrintEndedAtOnce(HostPlayer& player) {
 }
 }  // namespace
 
-int RunOnHostMachine(void (*program)(), const HostRunSettings& settings) {
+int RunOnHostMachine(void (*program)(), const HostRunSettings& settings, ErrorBox& box) {
   IgnoreLibraryLeaks window_thread_libraries;
   LateWakeUpErrorsIgnored late_wake_ups;  // outlives the window and SDL's video
   HostWindow::Failure failure = HostWindow::Failure::kNoWindow;
   std::string why;
   std::unique_ptr<HostWindow> window = HostWindow::Open(&failure, &why);
   if (!window) {
-    PrintNoWindow(failure, why);
+    const std::string line = NoWindowLine(failure, why, settings.started_as);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    ReportEndingError(box, {line});
     return 1;
   }
+  if (settings.fullscreen) window->ToggleFullscreen();
   wake_up_event = SDL_RegisterEvents(4);
   if (wake_up_event == static_cast<Uint32>(-1)) wake_up_event = SDL_USEREVENT;
   show_ended_event = wake_up_event + 1;
@@ -254,6 +247,10 @@ int RunOnHostMachine(void (*program)(), const HostRunSettings& settings) {
   std::memcpy(shown.get(), &at_start.State(), sizeof(DisplayState));
   if (RunPresentLoop(presented, handoff, *shown) == LoopEnd::kShowEnded) {
     show.Join();
+    if (!player.ErrorLines().empty()) {
+      window.reset();
+      ReportEndingError(box, player.ErrorLines());
+    }
     return show.Code();
   }
   player.Stop();

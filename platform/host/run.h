@@ -8,15 +8,20 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
+#include "platform/host/error_box.h"
 #include "platform/pc/machine_timing.h"
 
-// How the window plays the show: the seed (the time of day when not given)
-// and where the show is first shown (its start when not given).
+// How the window plays the show: the seed (the time of day when not given),
+// where the show is first shown (its start when not given), whether the
+// window starts in full screen, and the command the program was started by.
 struct HostRunSettings {
   std::optional<uint32_t> seed;
   std::optional<TimeUnits> start;
   bool start_at_closing_picture = false;  // "--start end"
+  bool fullscreen = false;                // "--fullscreen"
+  std::string started_as;                 // argv[0], for the hint of no display
 };
 
 // Plays `program` in a window titled "demo" and returns the process's exit
@@ -25,6 +30,9 @@ struct HostRunSettings {
 // or SIGTERM or SIGHUP, each of which ends the program at once; a second
 // break prints "^C" and a line end, the others end the console's line if it
 // is open. When no window can be opened it prints one line saying why on
-// standard error, in a user's words and then SDL's, and returns 1. Call it
-// from the program's main thread.
-int RunOnHostMachine(void (*program)(), const HostRunSettings& settings = {});
+// standard error, in a user's words and then SDL's, and returns 1. An error
+// that ends the program (the show's runtime error, no window) also goes to
+// `box` (error_box.h) once the window is closed. Call it from the program's
+// main thread.
+int RunOnHostMachine(void (*program)(), const HostRunSettings& settings = {},
+                     ErrorBox& box = DesktopErrorBox());

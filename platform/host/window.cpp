@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/host/full_screen.h"
+#include "platform/host/window_icon.h"
 #include "platform/pc/display_render.h"
 #include "platform/player/viewer_line_render.h"
 
@@ -130,6 +131,7 @@ std::unique_ptr<HostWindow> HostWindow::Open(Failure* failure, std::string* why)
     host->max_texture_height_ = info.max_texture_height;
     host->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
+  SetWindowIcon(host->window_);
   SDL_ShowWindow(host->window_);
   return host;
 }

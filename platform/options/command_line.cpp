@@ -79,6 +79,13 @@ std::string ParseSeed(std::string_view text, uint32_t* seed) {
   return "";
 }
 
+std::string ParsePictureDirectory(std::string_view text, std::filesystem::path* directory) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(text, error)) return "is not a directory";
+  *directory = text;
+  return "";
+}
+
 std::string Quoted(std::string_view text) {
   std::string quoted;
   quoted.reserve(text.size() + 2);

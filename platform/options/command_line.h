@@ -1,11 +1,12 @@
 // What the programs' command lines share (demo, demo-capture, display-log,
 // the page's address): the exit code of a command line that cannot be used,
-// the grammar of whole numbers, of numbers with a fraction, of sizes and of
-// the seed, and the quoting that keeps a message about an argument on one
-// line.
+// the grammar of whole numbers, of numbers with a fraction, of sizes, of the
+// seed and of the directory of pictures, and the quoting that keeps a message
+// about an argument on one line.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,10 @@ std::string ParseSize(std::string_view text, int most_side, int* width, int* hei
 // since midnight, 0..kLastHundredthOfDay. Returns the problem, or "" when
 // `*seed` was set.
 std::string ParseSeed(std::string_view text, uint32_t* seed);
+
+// --pictures DIR: a directory that exists. Returns the problem, or "" when
+// `*directory` was set.
+std::string ParsePictureDirectory(std::string_view text, std::filesystem::path* directory);
 
 // `text` in quotes, with control characters written as escapes (a newline as
 // \n), so that a message naming an argument stays on one line whatever the

@@ -30,3 +30,12 @@ std::string ReadSizeOption(std::string_view value, int most_side, int* width, in
     return RefusedValue(value, problem);
   return "";
 }
+
+std::string ReadPicturesOption(std::string_view value,
+                               std::optional<std::filesystem::path>* directory) {
+  std::filesystem::path read;
+  if (const std::string problem = ParsePictureDirectory(value, &read); !problem.empty())
+    return RefusedValue(value, problem);
+  *directory = read;
+  return "";
+}

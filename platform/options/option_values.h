@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,3 +22,11 @@ std::string ReadTimeOption(std::string_view value, std::optional<TimeUnits>* tim
 
 // A size WxH, each side from 1 to `most_side` (ParseSize).
 std::string ReadSizeOption(std::string_view value, int most_side, int* width, int* height);
+
+// --pictures DIR: a directory that exists (ParsePictureDirectory), and what
+// the option does, in the words of every program that takes it.
+std::string ReadPicturesOption(std::string_view value,
+                               std::optional<std::filesystem::path>* directory);
+inline constexpr std::string_view kPicturesOptionText =
+    "reads every picture from the directory DIR and nowhere else, rather than from the places "
+    "under Files below";

@@ -1,9 +1,14 @@
 #include "platform/options/program_version.h"
 
-// The build defines DEMO_VERSION for this file alone, so a new version
-// rebuilds one file.
+namespace {
+// Written by the build when the version changes (packaging/version_from_git.cmake).
+constexpr std::string_view kVersion =
+#include "program_version.inc"
+    ;
+}  // namespace
+
 std::string_view ProgramVersion() {
-  return DEMO_VERSION;
+  return kVersion;
 }
 
 std::string VersionText(std::string_view program) {

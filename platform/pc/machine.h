@@ -40,6 +40,11 @@ class PcMachine : public Machine {
 
   void WarningOutput(std::string_view line) override;
 
+  // When the last file the program opened was a picture found nowhere: the
+  // line that names it and every place looked in, for the program to show
+  // after the show's error; otherwise "".
+  const std::string& MissingPictureLine() const { return files_.MissingPictureLine(); }
+
   // The program's name, which then starts every warning line shown
   // ("demo: gfxdata\slide3.pcx is not ..."), as it starts the program's
   // other messages. Set by the program that writes the lines on standard

@@ -51,20 +51,22 @@ NativeFiles::~NativeFiles() {
   }
 }
 
-std::string NativeFiles::HostPath(std::string_view path) {
-  std::string host(path);
-  for (char& c : host) {
+int NativeFiles::HostPath(std::string_view path, std::string* host) {
+  *host = path;
+  for (char& c : *host) {
     if (c == '\\') c = static_cast<char>(std::filesystem::path::preferred_separator);
   }
   const size_t separator = path.find('\\');
-  if (separator == std::string_view::npos || path.substr(0, separator) != kPictureFolder)
-    return host;
-  if (!picture_directory_chosen_) {
-    picture_directory_ = FirstExistingDirectory(PictureDirectories(ThisProcessEnvironment()));
-    picture_directory_chosen_ = true;
+  if (separator == std::string_view::npos || path.substr(0, separator) != kPictureFolder) return 0;
+  if (!picture_places_) picture_places_ = PictureDirectories(ThisProcessEnvironment());
+  const std::string name = host->substr(separator + 1);
+  const PictureLookup lookup = FindPicture(name, *picture_places_);
+  if (lookup.file) {
+    *host = lookup.file->string();
+    return 0;
   }
-  if (!picture_directory_) return host;
-  return (*picture_directory_ / host.substr(separator + 1)).string();
+  missing_picture_line_ = PictureNotFoundLine(name, *picture_places_);
+  return lookup.some_place_exists ? kFileNotFound : kPathNotFound;
 }
 
 std::FILE* NativeFiles::FileOf(int handle) const {
@@ -73,7 +75,9 @@ std::FILE* NativeFiles::FileOf(int handle) const {
 }
 
 int NativeFiles::Open(std::string_view path, int* handle) {
-  const std::string host = HostPath(path);
+  missing_picture_line_.clear();
+  std::string host;
+  if (const int code = HostPath(path, &host); code != 0) return code;
   int slot = 0;
   while (slot < kMaxOpenFiles && open_[slot] != nullptr)
     ++slot;

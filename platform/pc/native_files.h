@@ -1,8 +1,8 @@
 // The host's file system behind the machine's file services: relative paths
 // with backslashes, error codes in the PC's numbering. Every machine uses it.
-// Paths in the show's picture folder ("gfxdata\opener.pcx") are opened in the
-// one picture directory of the run (picture_search.h), chosen at the first
-// such open; every other path is relative to the current directory.
+// A path in the show's picture folder ("gfxdata\opener.pcx") is opened in the
+// first of the run's picture places that holds that picture
+// (picture_search.h); every other path is relative to the current directory.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class NativeFiles {
  public:
@@ -27,14 +28,17 @@ class NativeFiles {
   int Read(int handle, void* buffer, uint32_t count, uint32_t* read);
   int Close(int handle);
 
-  // "gfxdata\opener.pcx" as the host spells it, in the run's picture
-  // directory; unchanged but for the separators when no directory was found
-  // (so opening it gives path not found, as on the PC).
-  std::string HostPath(std::string_view path);
+  // When the last Open was of a picture that none of the places holds: one
+  // line naming it and every place looked in; otherwise "".
+  const std::string& MissingPictureLine() const { return missing_picture_line_; }
 
  private:
+  // The host's path of `path` in `*host`, or the code of a picture that no
+  // place holds: file not found, or path not found when no place exists.
+  int HostPath(std::string_view path, std::string* host);
   std::FILE* FileOf(int handle) const;
   std::FILE* open_[kMaxOpenFiles] = {};
-  bool picture_directory_chosen_ = false;
-  std::optional<std::filesystem::path> picture_directory_;  // nullopt: none exists
+  // The picture places of the run, found at its first picture.
+  std::optional<std::vector<std::filesystem::path>> picture_places_;
+  std::string missing_picture_line_;
 };

@@ -1,34 +1,64 @@
-// The player's bar over the bottom of the picture, as video players have:
-// play/pause, the time and the show's length, the timeline with the run's
-// scenes marked and the time under the pointer, the speed, full screen, a
-// link to the moment on view, and "Play again" at the end. It shows on
-// pointer movement, focus, a key or a tap, hides 2 s after the last of them
-// while the show plays, and stays while paused and at the end.
+// The player's bar, as video sites have it: play/pause (play again at the
+// end), the time and the show's length, the timeline with the run's scenes
+// marked, a playhead, and the time under the pointer, the speed, a link to
+// the moment on view, and full screen. Over the picture it shows on pointer
+// movement, a key or a tap, and hides 2 s after the last of them while the
+// show plays, unless the pointer rests on it or a control has the
+// keyboard's focus; it stays while paused and at the end. Under the picture
+// (a phone held upright) it always shows.
+//
+// The picture: a click plays and pauses; a tap shows the bar, and a tap
+// while it shows plays and pauses; a double-click or a double tap, `f` and
+// Alt+Enter switch full screen. Only taps are the page's: swipes and pinches
+// stay the browser's.
 'use strict';
 
 const bar = (() => {
   const kHideAfterMs = 2000;
   const kDoubleTapMs = 300;
-  const kUnitsPerMillisecond = 1007000 * 596591 / 1000;
+  const kLinkCopiedMs = 2000;
+  // A touch that moves further than this, or lasts longer, is no tap.
+  const kTapSlopPx = 10;
+  const kLongestTapMs = 500;
+  const kUnitsPerSecond = 1007000 * 596591;
+  const kUnitsPerMillisecond = kUnitsPerSecond / 1000;
+  // The focused timeline's own keys, as a slider's: Up and Down step as
+  // Right and Left do (5 s, Shift 1 s), Page Up and Page Down a tenth of the
+  // show. Left, Right, Home and End are the viewer's keys everywhere.
+  const kSliderSteps = {
+    ArrowUp: (shift) => (shift ? 1 : 5) * kUnitsPerSecond,
+    ArrowDown: (shift) => -(shift ? 1 : 5) * kUnitsPerSecond,
+    PageUp: () => demo.length / 10,
+    PageDown: () => -demo.length / 10,
+  };
+  // Keys that a focused control takes for itself: they never reach the show.
+  const kControlKeys = new Set(['Enter', 'Tab', 'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown']);
 
   const element = document.getElementById('bar');
   const frame = document.getElementById('frame');
   const timeline = document.getElementById('timeline');
   const played = document.getElementById('played');
+  const playhead = document.getElementById('playhead');
+  const hoverLine = document.getElementById('hover-line');
   const marks = document.getElementById('marks');
   const pointerTime = document.getElementById('pointer-time');
   const playButton = document.getElementById('play');
+  const againButton = document.getElementById('again');
   const timeText = document.getElementById('time');
   const sceneText = document.getElementById('scene');
   const speed = document.getElementById('speed');
   const linkButton = document.getElementById('copy-link');
-  const againButton = document.getElementById('again');
   const fullButton = document.getElementById('full');
   let hideTimer = null;
   let dragging = false;
+  let pointerOnBar = false;
 
+  // Icons are SVG elements, which have the hidden attribute but no such property.
+  const showIf = (element, shown) => element.toggleAttribute('hidden', !shown);
   const ready = () => demo.state === 'playing' || demo.state === 'ended';
+  const ended = () => demo.state === 'ended';
   const paused = () => Module._demo_paused() !== 0;
+  const overPicture = () => document.body.classList.contains('overlay');
   // The show's instant as the viewer's display writes it, m:ss.s.
   const instantText = (units) => UTF8ToString(Module._demo_instant_text(units));
 
@@ -43,44 +73,54 @@ const bar = (() => {
 
   // --- Showing and hiding ----------------------------------------------------
   function show() {
+    if (!ready()) return;
     element.classList.remove('hidden');
     document.body.classList.remove('idle');
     clearTimeout(hideTimer);
     hideTimer = setTimeout(hideIfPlaying, kHideAfterMs);
     update();
   }
+  // What keeps the bar on view while the show plays.
+  const inUse = () => dragging || pointerOnBar || element.querySelector(':focus-visible') !== null;
   function hideIfPlaying() {
     hideTimer = null;
-    if (!ready() || demo.state === 'ended' || paused() || dragging) return;
+    if (!ready() || ended() || paused() || !overPicture() || inUse()) return;
     element.classList.add('hidden');
     document.body.classList.add('idle');
   }
   const shown = () => !element.classList.contains('hidden');
+  element.addEventListener('pointerenter', (event) => { pointerOnBar = event.pointerType !== 'touch'; show(); });
+  element.addEventListener('pointerleave', () => { pointerOnBar = false; show(); });
+  element.addEventListener('focusin', show);
+  element.addEventListener('focusout', show);
 
   // --- What it shows ---------------------------------------------------------
   let drawn = '';  // what the bar shows, so that a frame without a change costs nothing
   function update() {
     if (!ready()) return;
-    const ended = demo.state === 'ended';
     const now = Module._demo_shown_instant();
     const isPaused = paused();
-    const state = [now, isPaused, ended, Module._demo_speed_step(), demo.length, shown()].join();
+    const atEnd = ended();
+    const state = [now, isPaused, atEnd, Module._demo_speed_step(), demo.length, shown()].join();
     if (state === drawn) {
       keepTicking();
       return;
     }
     drawn = state;
-    playButton.textContent = isPaused || ended ? '\u25B6' : '\u275A\u275A';
-    playButton.setAttribute('aria-label', isPaused || ended ? 'Play' : 'Pause');
+    playButton.hidden = atEnd;
+    againButton.hidden = !atEnd;
+    showIf(playButton.querySelector('.play'), isPaused);
+    showIf(playButton.querySelector('.pause'), !isPaused);
+    playButton.setAttribute('aria-label', isPaused ? 'Play' : 'Pause');
     timeText.textContent = instantText(now) + ' / ' + instantText(demo.length || 0);
     sceneText.textContent = sceneAt(now);
-    const fraction = demo.length ? Math.min(1, now / demo.length) : 0;
-    played.style.width = fraction * 100 + '%';
+    const percent = (demo.length ? Math.min(1, now / demo.length) : 0) * 100 + '%';
+    played.style.width = percent;
+    playhead.style.left = percent;
     timeline.setAttribute('aria-valuenow', String(Math.round(now / kUnitsPerMillisecond) / 1000));
     timeline.setAttribute('aria-valuetext', instantText(now) + ' ' + sceneAt(now));
     speed.value = String(Module._demo_speed_step());
-    againButton.hidden = !ended;
-    if (ended || isPaused) {
+    if (atEnd || isPaused || !overPicture()) {
       clearTimeout(hideTimer);
       hideTimer = null;
       element.classList.remove('hidden');
@@ -99,7 +139,7 @@ const bar = (() => {
     keepTicking();
   }
   function keepTicking() {
-    if (ticking || !shown() || !ready() || demo.state === 'ended' || paused()) return;
+    if (ticking || !shown() || !ready() || ended() || paused()) return;
     ticking = true;
     requestAnimationFrame(tick);
   }
@@ -117,67 +157,92 @@ const bar = (() => {
     update();
   }
 
+  // The show has started: the bar is there to be shown.
+  function started() {
+    element.hidden = false;
+    update();
+  }
+
   // --- The timeline: click, drag, the time under the pointer -----------------
-  function instantUnder(event) {
+  function fractionUnder(event) {
     const box = timeline.getBoundingClientRect();
-    const fraction = Math.min(1, Math.max(0, (event.clientX - box.left) / box.width));
-    return Math.round(fraction * demo.length);
+    return Math.min(1, Math.max(0, (event.clientX - box.left) / box.width));
+  }
+  const instantUnder = (event) => Math.round(fractionUnder(event) * demo.length);
+  function showPointerTime(event) {
+    const instant = instantUnder(event);
+    const left = fractionUnder(event) * 100 + '%';
+    pointerTime.hidden = false;
+    pointerTime.classList.toggle('touch', event.pointerType === 'touch');
+    pointerTime.textContent = instantText(instant) + ' ' + sceneAt(instant);
+    pointerTime.style.left = left;
+    hoverLine.hidden = false;
+    hoverLine.style.left = left;
+  }
+  function hidePointerTime() {
+    pointerTime.hidden = true;
+    hoverLine.hidden = true;
   }
   timeline.addEventListener('pointerdown', (event) => {
     if (!ready() || event.button !== 0) return;
     dragging = true;
     timeline.setPointerCapture(event.pointerId);
+    showPointerTime(event);
     Module._demo_seek_to(instantUnder(event));
   });
   timeline.addEventListener('pointermove', (event) => {
-    if (!ready()) return;
-    const instant = instantUnder(event);
-    const box = timeline.getBoundingClientRect();
-    pointerTime.hidden = false;
-    pointerTime.textContent = instantText(instant) + ' ' + sceneAt(instant);
-    pointerTime.style.left = Math.min(Math.max(event.clientX - box.left, 0), box.width) + 'px';
+    if (!ready() || (event.pointerType === 'touch' && !dragging)) return;
+    showPointerTime(event);
     // While dragging the picture follows; the newest target wins.
-    if (dragging) Module._demo_seek_to(instant);
+    if (dragging) Module._demo_seek_to(instantUnder(event));
   });
-  const endDrag = () => { dragging = false; show(); };
+  function endDrag(event) {
+    dragging = false;
+    if (event.pointerType === 'touch') hidePointerTime();
+    show();
+  }
   timeline.addEventListener('pointerup', endDrag);
   timeline.addEventListener('pointercancel', endDrag);
-  timeline.addEventListener('pointerleave', () => { pointerTime.hidden = true; });
+  timeline.addEventListener('pointerleave', (event) => { if (!dragging) hidePointerTime(event); });
 
   // --- The buttons -----------------------------------------------------------
-  playButton.addEventListener('click', () => {
-    if (demo.state === 'ended') {
-      playAgain();
-    } else if (ready()) {
-      Module._demo_play_pause();
-    }
-  });
-  speed.addEventListener('change', () => Module._demo_set_speed_step(Number(speed.value)));
   function playAgain() {
     Module._demo_seek_to(0);
     if (paused()) Module._demo_play_pause();
   }
+  function playOrPause() {
+    if (ended()) {
+      playAgain();
+    } else if (ready()) {
+      Module._demo_play_pause();
+    }
+  }
+  playButton.addEventListener('click', playOrPause);
   againButton.addEventListener('click', playAgain);
+  speed.addEventListener('change', () => Module._demo_set_speed_step(Number(speed.value)));
 
-  // A ?t= address of the moment on view, with the seed when it was fixed.
-  // The instant is written with the fewest decimals (3 to 9) that still
-  // fall within the wait whose display is on view, (from, until], as the
-  // page reads an instant (rounded down to the time unit), so the link
-  // shows it: rounded up from the instant on view, or else down from the
-  // wait's end (a page behind its clock holds the instant at that end).
+  // A ?t= address of the moment on view, with the run's seed. The instant
+  // is written with the fewest decimals (3 to 9) that still fall within the
+  // wait whose display is on view, (from, until], as the page reads an
+  // instant (rounded down to the time unit), so the link shows it: rounded
+  // up from the instant on view, or else down from the wait's end (a page
+  // behind its clock holds the instant at that end). At the end, where the
+  // wait is the show's last instant alone, it is rounded up past the end,
+  // which a page opens at its end.
   function linkToThisMoment() {
     const units = BigInt(Math.round(Module._demo_shown_instant()));
     const from = BigInt(Math.round(demo.shown ? demo.shown.from : 0));
     const until = BigInt(Math.round(demo.shown ? demo.shown.until : 0));
     const perSecond = BigInt(kUnitsPerSecond);
-    const earliest = units > from ? units : from + 1n;
+    const atEnd = ended() && from === until;
+    const earliest = atEnd || units > from ? units : from + 1n;
     const read = (written, scale) => (written * perSecond) / scale;
     let text = null;
     for (let decimals = 3; decimals <= 9 && text === null; ++decimals) {
       const scale = 10n ** BigInt(decimals);
       const up = (earliest * scale + perSecond - 1n) / perSecond;
       const down = (until * scale) / perSecond;
-      const written = read(up, scale) <= until ? up : read(down, scale) > from ? down : null;
+      const written = atEnd || read(up, scale) <= until ? up : read(down, scale) > from ? down : null;
       if (written === null && decimals < 9) continue;
       const value = written === null ? up : written;
       const fraction = (value % scale).toString().padStart(decimals, '0').replace(/0+$/, '');
@@ -185,20 +250,30 @@ const bar = (() => {
     }
     const address = new URL(location.pathname, location.origin);
     address.searchParams.set('t', text);
-    if (demo.seed !== null) address.searchParams.set('seed', String(demo.seed));
+    address.searchParams.set('seed', String(demo.runSeed));
     return address.toString();
+  }
+  // "Link copied" takes the place of "Copy link" for a while; the button
+  // keeps its size, so nothing moves.
+  let copiedTimer = null;
+  function showCopied(copied) {
+    linkButton.querySelector('.words').textContent = copied ? 'Link copied' : 'Copy link';
+    showIf(linkButton.querySelector('.to-copy'), !copied);
+    showIf(linkButton.querySelector('.copied'), copied);
+    linkButton.setAttribute('aria-label', copied ? 'Link copied' : 'Copy link to this moment');
   }
   linkButton.addEventListener('click', async () => {
     if (!ready()) return;
     demo.link = linkToThisMoment();
     try {
       await navigator.clipboard.writeText(demo.link);
-      linkButton.textContent = 'Link copied';
+      showCopied(true);
+      clearTimeout(copiedTimer);
+      copiedTimer = setTimeout(() => showCopied(false), kLinkCopiedMs);
     } catch (error) {
       // Without the clipboard the visitor copies it from the notice.
       showNotice(demo.link);
     }
-    setTimeout(() => { linkButton.textContent = 'Copy link to this moment'; }, kHideAfterMs);
   });
 
   // Full screen; where the Fullscreen API is missing (Safari on an iPhone),
@@ -215,29 +290,95 @@ const bar = (() => {
     }
   }
   fullButton.addEventListener('click', toggleFullscreen);
-  window.addEventListener('keydown', (event) => {
-    if (event.altKey && event.code === 'Enter' && !event.repeat) {
-      event.preventDefault();
-      toggleFullscreen();
-    }
-    show();
+  document.addEventListener('fullscreenchange', () => {
+    const full = document.fullscreenElement !== null;
+    showIf(fullButton.querySelector('.enter'), !full);
+    showIf(fullButton.querySelector('.leave'), full);
+    fullButton.setAttribute('aria-label', full ? 'Leave full screen' : 'Full screen');
   });
 
-  // --- The picture: pointer, taps, double-click --------------------------------
+  // --- Keys ------------------------------------------------------------------
+  // The page's own keys are taken here, before the show's module sees them
+  // (its handler is registered after this one): `f` and Alt+Enter, the
+  // focused timeline's steps, and the keys a focused control uses. The
+  // viewer's keys (Space and K among them) go on to the module wherever the
+  // focus is; a focused button still answers Enter.
+  function take(event) {
+    event.preventDefault();
+    event.stopImmediatePropagation();
+  }
+  function onKey(event) {
+    if (!ready()) return;
+    const press = event.type === 'keydown';
+    if (press) show();
+    const modified = event.ctrlKey || event.altKey || event.metaKey;
+    if ((!modified && (event.key === 'f' || event.key === 'F')) || (event.altKey && event.code === 'Enter')) {
+      if (press && !event.repeat) toggleFullscreen();
+      take(event);
+      return;
+    }
+    const focused = document.activeElement;
+    if (!focused || !element.contains(focused)) return;
+    if (focused === timeline && !modified && kSliderSteps[event.key]) {
+      if (press) {
+        const target = Module._demo_shown_instant() + kSliderSteps[event.key](event.shiftKey);
+        Module._demo_seek_to(Math.round(Math.min(demo.length, Math.max(0, target))));
+      }
+      take(event);
+    } else if (kControlKeys.has(event.key)) {
+      event.stopImmediatePropagation();
+    }
+  }
+  window.addEventListener('keydown', onKey, true);
+  window.addEventListener('keyup', onKey, true);
+
+  // --- The picture: pointer, clicks, taps ------------------------------------
   document.addEventListener('pointermove', (event) => { if (event.pointerType !== 'touch') show(); });
-  element.addEventListener('focusin', show);
-  // A double tap is the taps' own (below), whether or not the browser also
-  // makes a double-click of it.
   let lastPointer = 'mouse';
   frame.addEventListener('pointerdown', (event) => { lastPointer = event.pointerType; });
-  frame.addEventListener('dblclick', (event) => {
-    if (event.target === frame && lastPointer !== 'touch') toggleFullscreen();
+  frame.addEventListener('click', () => {
+    if (lastPointer === 'touch') return;  // the taps' own, below
+    playOrPause();
+    show();
   });
-  // A tap shows the bar; a tap while it shows pauses or plays; a double tap
-  // switches full screen. The single tap waits to see whether a second comes.
+  frame.addEventListener('dblclick', () => { if (lastPointer !== 'touch') toggleFullscreen(); });
+
+  // A tap is one finger put down and lifted where it was, soon; a swipe, a
+  // pinch or a touch the browser took (pointercancel) is none. A tap shows
+  // the bar; a tap while it shows plays or pauses; a double tap switches
+  // full screen. The single tap waits to see whether a second comes.
+  const touches = new Set();
+  let gesture = null;
+  frame.addEventListener('pointerdown', (event) => {
+    if (event.pointerType !== 'touch') return;
+    touches.add(event.pointerId);
+    if (touches.size === 1) {
+      gesture = {x: event.clientX, y: event.clientY, at: event.timeStamp, tap: true};
+    } else if (gesture) {
+      gesture.tap = false;
+    }
+  });
+  frame.addEventListener('pointermove', (event) => {
+    if (event.pointerType !== 'touch' || !gesture) return;
+    if (Math.hypot(event.clientX - gesture.x, event.clientY - gesture.y) > kTapSlopPx) gesture.tap = false;
+  });
+  function touchEnded(event, cancelled) {
+    if (event.pointerType !== 'touch') return;
+    touches.delete(event.pointerId);
+    if (!gesture) return;
+    if (cancelled || event.timeStamp - gesture.at > kLongestTapMs ||
+        Math.hypot(event.clientX - gesture.x, event.clientY - gesture.y) > kTapSlopPx) {
+      gesture.tap = false;
+    }
+    if (touches.size > 0) return;
+    const tapped = gesture.tap;
+    gesture = null;
+    if (tapped) tap();
+  }
+  frame.addEventListener('pointerup', (event) => touchEnded(event, false));
+  frame.addEventListener('pointercancel', (event) => touchEnded(event, true));
   let tapTimer = null;
-  frame.addEventListener('pointerup', (event) => {
-    if (event.pointerType !== 'touch' || event.target !== frame) return;
+  function tap() {
     if (tapTimer !== null) {
       clearTimeout(tapTimer);
       tapTimer = null;
@@ -247,10 +388,10 @@ const bar = (() => {
     const wasShown = shown();
     tapTimer = setTimeout(() => {
       tapTimer = null;
-      if (wasShown && ready() && demo.state !== 'ended') Module._demo_play_pause();
+      if (wasShown) playOrPause();
       show();
     }, kDoubleTapMs);
-  });
+  }
 
-  return {update, timelineChanged, show};
+  return {update, timelineChanged, started, show};
 })();

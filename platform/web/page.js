@@ -25,9 +25,18 @@ const noticeLine = document.getElementById('notice');
 const presenter = makePresenter(canvas, new URLSearchParams(location.search).get('presenter'),
                                 (...sizes) => Module._demo_whole_factor(...sizes));
 
-// The canvas fills the largest 4:3 rectangle of the window, centred; its
-// pixels are the screen's device pixels, so the picture is scaled once, by
-// the presenter, and not again by the browser.
+// The canvas fills the largest 4:3 rectangle of the window; its pixels are
+// the screen's device pixels, so the picture is scaled once, by the
+// presenter, and not again by the browser. Where the bar fits under that
+// rectangle (a phone held upright), the picture is at the top and the bar
+// under it; otherwise (sideways, a desktop's window, full screen) the
+// picture is centred and the bar lies over its bottom.
+// A bar whose controls would take two rows leaves out words.
+const kControlsRowPx = 44;
+const frame = document.getElementById('frame');
+const dock = document.getElementById('dock');
+const barElement = document.getElementById('bar');
+const controls = document.getElementById('controls');
 function layOut() {
   const ratio = window.devicePixelRatio || 1;
   // The viewport's own size: a phone's layout viewport may be wider than its screen.
@@ -45,16 +54,42 @@ function layOut() {
     canvas.height = frameHeight;
     presenter.draw();
   }
-  const left = (viewWidth - frameWidth / ratio) / 2;
-  const top = (viewHeight - frameHeight / ratio) / 2;
-  for (const element of [canvas, document.getElementById('frame')]) {
-    element.style.width = frameWidth / ratio + 'px';
-    element.style.height = frameHeight / ratio + 'px';
+  const pictureWidth = frameWidth / ratio, pictureHeight = frameHeight / ratio;
+  const left = (viewWidth - pictureWidth) / 2;
+  const body = document.body;
+  const full = document.fullscreenElement !== null || body.classList.contains('filled');
+  // The bar's height under the picture, measured with the bar laid out
+  // there (also before the show starts, when it is not shown yet).
+  const wasHidden = barElement.hidden;
+  barElement.hidden = false;
+  const fitWords = (width) => {
+    dock.style.width = width + 'px';
+    body.classList.remove('narrow');
+    body.classList.toggle('narrow', controls.offsetHeight >= 2 * kControlsRowPx);
+  };
+  body.classList.remove('overlay');
+  fitWords(viewWidth);
+  const under = !full && viewHeight - pictureHeight >= barElement.offsetHeight;
+  body.classList.toggle('overlay', !under);
+  if (!under) fitWords(pictureWidth);
+  barElement.hidden = wasHidden;
+  const top = under ? 0 : (viewHeight - pictureHeight) / 2;
+  for (const element of [canvas, frame]) {
+    element.style.width = pictureWidth + 'px';
+    element.style.height = pictureHeight + 'px';
     element.style.left = left + 'px';
     element.style.top = top + 'px';
   }
+  if (under) {
+    Object.assign(dock.style, {left: '0px', width: viewWidth + 'px', top: pictureHeight + 'px', bottom: ''});
+  } else {
+    Object.assign(dock.style, {left: left + 'px', width: pictureWidth + 'px', top: '',
+                               bottom: viewHeight - top - pictureHeight + 'px'});
+  }
+  bar.update();
 }
 window.addEventListener('resize', layOut);
+document.addEventListener('fullscreenchange', layOut);
 // A change of the device pixel ratio (a window moved to another screen, a
 // zoom) fires no resize: a media query on the ratio tells.
 function watchPixelRatio() {
@@ -73,25 +108,69 @@ function holdWhileHidden() {
 }
 document.addEventListener('visibilitychange', holdWhileHidden);
 
+// A notice about the page's address or a link: one line over the top of the
+// picture that fades after a while, and stays while the pointer is on it
+// (a link to copy by hand).
+const kNoticeMs = 6000;
+const kNoticeFadeMs = 1000;
 function showNotice(line) {
   demo.notices.push(line);
-  noticeLine.textContent = demo.notices.join('\n');
+  const item = document.createElement('div');
+  item.textContent = line;
+  noticeLine.appendChild(item);
+  let timer = null;
+  const fade = () => {
+    item.classList.add('fading');
+    timer = setTimeout(() => item.remove(), kNoticeFadeMs);
+  };
+  const keep = () => {
+    clearTimeout(timer);
+    item.classList.remove('fading');
+  };
+  item.addEventListener('pointerenter', keep);
+  item.addEventListener('pointerleave', () => { timer = setTimeout(fade, kNoticeMs); });
+  timer = setTimeout(fade, kNoticeMs);
 }
 
-// What went wrong before the show could start, in one plain line.
+// What went wrong before the show could start, in one plain line that names
+// what is missing; the bar never shows over a show that did not start.
 function cannotPlay(line) {
   if (demo.state !== 'loading') return;
   demo.state = 'failed';
   statusLine.textContent = line;
 }
 window.addEventListener('error', (event) => {
-  const what = String(event.message || event.error || 'an error');
-  if (/demo\.data|NetworkError/.test(what)) {
-    cannotPlay('The pictures (demo.data) could not be loaded: ' + what.replace(/^Uncaught (Error: )?/, ''));
-  } else {
-    cannotPlay('The page could not start the show: ' + what);
-  }
+  cannotPlay('The page could not start the show: ' + String(event.message || event.error || 'an error'));
 });
+
+// The bytes of the site's file `name`, or a line that says why there are
+// none: `what` names the file for a visitor.
+async function fetchFile(name, what) {
+  let response;
+  try {
+    response = await fetch(name);
+  } catch (error) {
+    throw new Error(`${what} (${name}) could not be loaded: the server did not answer.`);
+  }
+  if (!response.ok) {
+    const reason = `${response.status} ${response.statusText}`.trim();
+    throw new Error(`${what} (${name}) could not be loaded: ${reason}.`);
+  }
+  try {
+    return await response.arrayBuffer();
+  } catch (error) {
+    throw new Error(`${what} (${name}) was cut short on its way.`);
+  }
+}
+
+// The page's scripts, one after the other; `then` once each has run.
+function loadScript(name, what, then) {
+  const script = document.createElement('script');
+  script.src = name;
+  script.onload = () => { if (demo.state === 'loading') then(); };
+  script.onerror = () => cannotPlay(`${what} (${name}) could not be loaded.`);
+  document.body.appendChild(script);
+}
 
 var Module = {
   canvas: canvas,
@@ -99,8 +178,10 @@ var Module = {
     started() {
       demo.state = 'playing';
       demo.startedAt = performance.now();
+      demo.runSeed = Module._demo_seed();
       holdWhileHidden();
-      bar.update();
+      bar.started();
+      layOut();
     },
     console(line) { demo.console.push(line); },
     notice: showNotice,
@@ -146,19 +227,39 @@ var Module = {
       cannotPlay('The page could not start the show: ' + what);
     } else {
       demo.state = 'failed';
+      barElement.hidden = true;
       statusLine.textContent = 'The show stopped: ' + what;
     }
   },
 };
 
+// The program and the pictures are fetched here, both at once, so that a
+// missing or short file is named: the module is given the program's bytes
+// (instantiateWasm), the pictures' loader their data (getPreloadedPackage),
+// which it checks against the size it was packed with.
 if (typeof WebAssembly !== 'object') {
   cannotPlay('This browser cannot run WebAssembly, which the show needs.');
 } else {
-  for (const name of ['demo-data.js', 'demo.js']) {
-    const script = document.createElement('script');
-    script.src = name;
-    script.async = false;  // in this order: the pictures' loader first
-    script.onerror = () => cannotPlay('The page could not load ' + name + '.');
-    document.body.appendChild(script);
-  }
+  const kProgram = 'The show\'s program';
+  const kPictures = 'The pictures';
+  const program = fetchFile('demo.wasm', kProgram);
+  const pictures = fetchFile('demo.data', kPictures);
+  program.catch((error) => cannotPlay(error.message));
+  Module.instantiateWasm = (imports, receive) => {
+    program.then((bytes) => WebAssembly.instantiate(bytes, imports).catch(() => {
+      throw new Error(`${kProgram} (demo.wasm) is damaged or cut short.`);
+    })).then((result) => receive(result.instance, result.module), (error) => cannotPlay(error.message));
+    return {};
+  };
+  pictures.then((data) => {
+    Module.getPreloadedPackage = (name, size) => {
+      if (data.byteLength < size) {
+        cannotPlay(`${kPictures} (demo.data) are cut short: ${data.byteLength} of ${size} bytes came.`);
+      } else if (data.byteLength > size) {
+        cannotPlay(`${kPictures} (demo.data) are not this page's: ${data.byteLength} bytes, not ${size}.`);
+      }
+      return data;
+    };
+    loadScript('demo-data.js', 'The pictures\' loader', () => loadScript('demo.js', 'The show\'s loader', () => {}));
+  }, (error) => cannotPlay(error.message));
 }

@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -33,20 +35,10 @@ std::optional<ViewerCommand> ViewerCommandOf(const EmscriptenKeyboardEvent& key)
   return ViewerCommandOfKey(key.key, key.shiftKey);
 }
 
-// Keys typed into the bar's controls are theirs (Space and Enter press a
-// button), not the show's.
-// clang-format off
-EM_JS(int, JsKeyIsTheControls, (), {
-  const focused = document.activeElement;
-  return focused && focused.closest && focused.closest('#bar') !== null ? 1 : 0;
-});
-// clang-format on
-
 int OnKey(int type, const EmscriptenKeyboardEvent* key, void* data) {
   auto* player = static_cast<WebPlayer*>(data);
   const bool press = type == EMSCRIPTEN_EVENT_KEYDOWN;
   if (const std::optional<ViewerCommand> command = ViewerCommandOf(*key)) {
-    if (press && JsKeyIsTheControls() && (key->key == std::string_view(" "))) return EM_FALSE;
     if (press) player->Command(*command);
     return EM_TRUE;  // the viewer's keys never reach the show, nor scroll the page
   }
@@ -57,6 +49,9 @@ int OnKey(int type, const EmscriptenKeyboardEvent* key, void* data) {
   }
   return EM_FALSE;
 }
+
+// The run's seed, which the page writes into its links.
+uint32_t the_seed = 0;
 
 // The run's seed: the address's ?seed=N, read as demo --seed reads it, or
 // the time of day.
@@ -73,23 +68,27 @@ uint32_t SeedOfTheAddress() {
   return TimeOfDayAt(std::chrono::system_clock::now());
 }
 
+// An address is typed in any case: "END" and "1M23S" read as "end" and "1m23s".
+std::string LowerCase(std::string text) {
+  for (char& c : text)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 // Where the address asks the show, whose timeline is `timeline`, to start
-// (?t= or #t=), if it can.
+// (?t= or #t=), if it can. An instant past the end is the end, as on a video
+// site: a link copied at the end names an instant a little past it.
 TimelinePlayer::Settings SettingsOfTheAddress(uint32_t seed, const ShowTimeline& timeline) {
   TimelinePlayer::Settings settings{seed, std::nullopt, false};
   if (const std::optional<std::string> text = PageParameter("t")) {
     Instant instant;
-    const std::string problem = ParseInstant(*text, &instant);
+    const std::string problem = ParseInstant(LowerCase(*text), &instant);
     if (!problem.empty()) {
       PageNotice(("The time " + Quoted(*text) + " " + problem + "; the show starts at 0.").c_str());
     } else if (instant.at_end) {
       settings.start = SeekTarget(ViewerCommand{ViewerCommand::kToEnd}, 0, timeline);
-    } else if (instant.time > timeline.length) {
-      PageNotice(("The time " + Quoted(*text) + " is past the show's end at " +
-                  InstantText(timeline.length) + "; the show starts at 0.")
-                     .c_str());
     } else {
-      settings.start = instant.time;
+      settings.start = std::min(instant.time, timeline.length);
     }
   }
   return settings;
@@ -127,6 +126,9 @@ EMSCRIPTEN_KEEPALIVE int demo_paused() {
 EMSCRIPTEN_KEEPALIVE int demo_speed_step() {
   return the_player ? the_player->SpeedStep() : 0;
 }
+EMSCRIPTEN_KEEPALIVE double demo_seed() {
+  return the_seed;
+}
 EMSCRIPTEN_KEEPALIVE int demo_ended() {
   return the_player && the_player->Ended() ? 1 : 0;
 }
@@ -136,6 +138,7 @@ void PlayOnWebMachine(void (*program)()) {
   // Both live as long as the page: the canvas shows the last display after
   // the program has ended.
   const uint32_t seed = SeedOfTheAddress();
+  the_seed = seed;
   ShowTimeline timeline = WorkOutTimeline(program, seed, KeyLog());
   static PageView* view = nullptr;
   static WebPlayer player(SettingsOfTheAddress(seed, timeline), std::move(timeline),

@@ -59,7 +59,10 @@ TEST_P(Installed, EveryFileIsUnderThePrefixInItsPlace) {
                                        "share/man/man6/demo.6.gz",
                                        "share/man/man1/demo-capture.1.gz",
                                        "share/doc/demo/copyright",
-                                       "share/doc/demo/changelog.gz"};
+                                       "share/doc/demo/changelog.gz",
+                                       "share/doc/demo/README.md",
+                                       "share/bash-completion/completions/demo",
+                                       "share/bash-completion/completions/demo-capture"};
   const std::vector<std::string> pictures = BuildsPictures();
   EXPECT_EQ(pictures.size(), 14u);
   for (const std::string& name : pictures) {
@@ -107,7 +110,7 @@ TEST_P(Installed, TheCaptureGivesTheBuildsShotsFromAnEmptyDirectory) {
 
 TEST_P(Installed, TheProgramsAnswerHelpAndVersionAndRefuseAnythingElse) {
   const InstalledTree tree(GetParam());
-  const std::string version = TestSetting("DEMO_VERSION");
+  const std::string version = BuildVersion();
   struct Case {
     const char* program;
     std::vector<std::string> arguments;
@@ -118,7 +121,21 @@ TEST_P(Installed, TheProgramsAnswerHelpAndVersionAndRefuseAnythingElse) {
   const Case cases[] = {
       {"demo", {"--version"}, 0, "demo " + version, ""},
       {"demo-capture", {"--version"}, 0, "demo-capture " + version, ""},
-      {"demo", {"--help"}, 0, "usage: demo [--start T] [--seed N] [--help] [--version]", ""},
+      {"demo",
+       {"--help"},
+       0,
+       "usage: demo [--start T] [--seed N] [--fullscreen] [--pictures DIR] [--help]",
+       ""},
+      {"demo",
+       {"--pictures", "no-such-directory"},
+       64,
+       "",
+       "demo: --pictures: \"no-such-directory\" is not a directory (see --help)\n"},
+      {"demo-capture",
+       {"--pictures=bin/demo"},
+       64,
+       "",
+       "demo-capture: --pictures: \"bin/demo\" is not a directory (see --help)\n"},
       {"demo",
        {"--start", "1:75"},
        64,
@@ -216,6 +233,35 @@ TEST_P(Installed, TheManualPagesSayWhatTheHelpSays) {
     }
     EXPECT_FALSE(help_names.empty()) << program;
     EXPECT_EQ(man_names, help_names) << program;
+  }
+}
+
+// What Debian's checkers and a reader at 80 columns see of the pages: nothing
+// to remark under mandoc -Tlint, the release's date (the one the metainfo
+// gives the release) in the title, and no line wider than the terminal.
+TEST_P(Installed, TheManualPagesAreCleanDatedAndFitEightyColumns) {
+  const InstalledTree tree(GetParam());
+  const std::string metainfo = ReadWholeFile(
+      (tree.Prefix() / "share/metainfo" / (TestSetting("DEMO_APP_ID") + ".metainfo.xml")).string());
+  const size_t date_at = metainfo.find("date=\"");
+  ASSERT_NE(date_at, std::string::npos) << metainfo;
+  const std::string release_date = metainfo.substr(date_at + 6, 10);
+  for (const std::string page : {"share/man/man6/demo.6.gz", "share/man/man1/demo-capture.1.gz"}) {
+    const std::string path = (tree.Prefix() / page).string();
+    const ProgramRun lint =
+        RunToEnd({"/bin/sh", "-c", "gzip -dc \"$0\" | mandoc -Tlint -W style", path}, {}, "/");
+    EXPECT_EQ(lint.out + lint.err, "") << page;
+    const ProgramRun source = RunToEnd({"gzip", "-dc", path}, {}, "/");
+    const std::string title = Lines(source.out).at(0);
+    EXPECT_NE(title.find(" " + release_date + " "), std::string::npos) << title;
+    for (const char* reader : {"mandoc -Tascii -Owidth=80", "groff -man -Tascii -rLL=80n -P-c"}) {
+      const ProgramRun shown = RunToEnd(
+          {"/bin/sh", "-c", std::string("gzip -dc \"$0\" | ") + reader + " | col -b", path}, {},
+          "/");
+      ASSERT_EQ(shown.exit_code, 0) << reader << shown.err;
+      for (const std::string& line : Lines(shown.out))
+        EXPECT_LE(line.size(), 80u) << page << " through " << reader << ": " << line;
+    }
   }
 }
 

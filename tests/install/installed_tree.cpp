@@ -41,6 +41,16 @@ ProgramRun RunToEnd(const std::vector<std::string>& command,
   return run;
 }
 
+std::string BuildVersion() {
+  // The version as a C++ string literal on a line of its own.
+  const std::string literal =
+      ReadWholeFile((BuildDirectory() / "version/program_version.inc").string());
+  const size_t open = literal.find('"'), close = literal.rfind('"');
+  if (open == std::string::npos || close <= open)
+    throw std::runtime_error("the build has no version");
+  return literal.substr(open + 1, close - open - 1);
+}
+
 std::string TestSetting(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr) throw std::runtime_error(std::string(name) + " is not set (run by ctest)");

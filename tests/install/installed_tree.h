@@ -50,5 +50,9 @@ class InstalledTree {
 // The printable name of each kind, for parameterised tests.
 std::string KindName(InstallKind kind);
 
+// The version the build worked out last, which its programs and its package
+// carry ("1.0.0~12.g1a2b3c4").
+std::string BuildVersion();
+
 // The value of the environment variable `name` that ctest sets for these tests.
 std::string TestSetting(const char* name);

@@ -41,7 +41,7 @@ TEST(Timeline, TheScriptMarksItsScenesWhereTheyBeginAsTheRunPlaysThem) {
   ASSERT_EQ(machine.Run(RunProgram), 0);
   const ShowTimeline timeline = WorkOutTimeline(RunProgram, kDefaultTimeOfDay, KeyLog());
   EXPECT_EQ(Names(timeline), (std::vector<std::string>{"banner", "titles", "wireframe", "slideshow",
-                                                       "prompt", "fire", "credits", "credits"}));
+                                                       "prompt", "fire", "credits", "closing"}));
   ASSERT_EQ(timeline.scenes.size(), 8u);
   EXPECT_EQ(timeline.length, machine.Now());
   EXPECT_EQ(timeline.scenes, machine.SceneMarks());

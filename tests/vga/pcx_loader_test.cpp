@@ -15,6 +15,8 @@
 #include "platform/video.h"
 #include "platform/virtual/machine.h"
 #include "tests/platform/pc/unprivileged_file_access.h"
+#include "tests/support/build_directory.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/text_lines.h"
 #include "tests/vga/pcx_fixture.h"
 #include "vga/screen_buffer.h"
@@ -54,6 +56,11 @@ Outcome Load(const std::string& path, size_t memory_limit = SIZE_MAX) {
   outcome.palette.assign(PcxPalette, PcxPalette + kPaletteBytes);
   outcome.heap_in_use = machine.HeapBytesInUse();
   return outcome;
+}
+
+Bytes ReadBytesOf(const std::filesystem::path& file) {
+  const std::string text = ReadWholeFile(file.string());
+  return Bytes(text.begin(), text.end());
 }
 
 Bytes Picture(const Outcome& outcome) {
@@ -348,6 +355,67 @@ TEST(LoadPcx, DataThatRunOutLeaveTheRestOfTheTargetAsItWas) {
     EXPECT_EQ(outcome.target, expected) << c.what;
     EXPECT_EQ(outcome.palette, Bytes(c.file.end() - kPaletteBytes, c.file.end())) << c.what;
   }
+}
+
+// A picture's pixels end before its palette begins. Pixels that run out, or
+// that take the palette's bytes, are a picture cut short: the warning says
+// so even where the byte before the palette happens to be the marker.
+TEST(LoadPcx, APictureCutShortIsNamedWhateverByteStandsWhereTheMarkerWouldBe) {
+  constexpr size_t kCutAt = 30000;
+  constexpr size_t kMarkerAt = kCutAt - kPaletteBytes - 1;  // in the file cut short
+  const Bytes pixels = LiteralPixels(kScreenBytes, 3);
+  Bytes marker_by_chance = PcxFile(pixels, TestPalette());
+  marker_by_chance[kMarkerAt] = 0x0C;
+  marker_by_chance.resize(kCutAt);
+  Bytes no_marker_by_chance = PcxFile(pixels, TestPalette());
+  no_marker_by_chance[kMarkerAt] = 0x0D;
+  no_marker_by_chance.resize(kCutAt);
+  // 100 pixels short: the marker and the palette's first bytes (all below
+  // C0h) give the last ones, and the pixels end inside the palette.
+  Bytes low_palette(kPaletteBytes);
+  for (size_t i = 0; i < low_palette.size(); ++i)
+    low_palette[i] = static_cast<uint8_t>(i % 0xC0);
+  const Bytes nearly_whole = PcxFile(LiteralPixels(kScreenBytes - 100, 4), low_palette);
+  // The show's own picture, cut to 1000 bytes where a byte 0Ch stands.
+  Bytes cut_credits = ReadBytesOf(BuildDirectory() / "gfxdata" / "ending3.pcx");
+  ASSERT_GT(cut_credits.size(), 1000u);
+  cut_credits.resize(1000);
+
+  const std::string kCutShort = "cut short: its pixels do not end before its palette begins";
+  const std::string kNoPalette = "no 256-colour palette at its end";
+  struct Case {
+    const char* what;
+    Bytes file;
+    std::vector<std::string> named;  // empty: no warning
+  };
+  const Case cases[] = {
+      {"a whole picture", PcxFile(pixels, TestPalette()), {}},
+      {"a whole picture without the marker", PcxFile(pixels, TestPalette(), false), {kNoPalette}},
+      {"cut short where the marker happens to stand", marker_by_chance, {kCutShort}},
+      {"cut short where no marker stands", no_marker_by_chance, {kCutShort, kNoPalette}},
+      {"pixels that end inside the palette", nearly_whole, {kCutShort}},
+      {"ending3.pcx cut to 1000 bytes", cut_credits, {kCutShort}},
+  };
+  GfxdataDirectory dir;
+  for (const Case& c : cases) {
+    const std::string path = dir.Write("cut.pcx", c.file);
+    const Outcome outcome = Load(path);
+    ASSERT_EQ(outcome.code, 0) << c.what << ": " << outcome.errors;
+    if (c.named.empty()) {
+      EXPECT_EQ(outcome.warnings, "") << c.what;
+      continue;
+    }
+    EXPECT_EQ(outcome.warnings.rfind(path + " is not a picture the show can draw", 0), 0u)
+        << c.what << ": " << outcome.warnings;
+    for (const std::string& named : {kCutShort, kNoPalette}) {
+      const bool wanted = std::find(c.named.begin(), c.named.end(), named) != c.named.end();
+      EXPECT_EQ(outcome.warnings.find(named) != std::string::npos, wanted)
+          << c.what << ": " << named << " in " << outcome.warnings;
+    }
+  }
+  EXPECT_EQ(cut_credits[1000 - kPaletteBytes - 1], 0x0C)
+      << "the show's picture no longer has a 0Ch where its cut's marker would be; the case "
+         "still tells a cut, but no longer the one that hid";
 }
 
 TEST(LoadPcx, ARunIsCutAtThe64000thPixel) {

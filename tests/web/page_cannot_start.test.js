@@ -1,5 +1,7 @@
-// What a visitor sees when the page cannot start the show: the pictures'
-// data file missing, or a browser without WebAssembly. One plain line.
+// What a visitor sees when the page cannot start the show: one plain line
+// that names what is missing (the program, the pictures, either cut short,
+// a loader, WebAssembly itself), and no bar over a show that never started;
+// with JavaScript off, a line that says the page needs it.
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -9,34 +11,78 @@ const test = require('node:test');
 const {serve} = require('./lib/static_server');
 const show = require('./lib/show_page');
 
-async function failedLine(page) {
+// A copy of the site with `change(dir)` made to it, served.
+async function serveChangedSite(change) {
+  const site = show.env('DEMO_WEB_SITE');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'changed-site-'));
+  for (const name of fs.readdirSync(site)) fs.copyFileSync(path.join(site, name), path.join(dir, name));
+  change(dir);
+  const server = await serve(dir);
+  return {url: server.url, close: () => { server.close(); fs.rmSync(dir, {recursive: true, force: true}); }};
+}
+const remove = (name) => (dir) => fs.rmSync(path.join(dir, name));
+const cutShort = (name) => (dir) => {
+  const file = path.join(dir, name);
+  fs.truncateSync(file, Math.floor(fs.statSync(file).size / 2));
+};
+
+// The page's one line once it has given up, and whether a pointer moved
+// over it brings up a bar.
+async function failure(page) {
   await page.waitForFunction(() => window.demo && demo.state === 'failed', {timeout: 60000});
-  return page.evaluate(() => document.getElementById('status').textContent);
+  await page.mouse.move(100, 100);
+  await page.mouse.move(300, 300, {steps: 5});
+  await page.touchscreen.tap(320, 240).catch(() => {});
+  await show.settle(page);
+  return page.evaluate(() => {
+    const bar = document.getElementById('bar');
+    const box = bar.getBoundingClientRect();
+    return {line: document.getElementById('status').textContent,
+            barShown: box.width > 0 && box.height > 0 && getComputedStyle(bar).opacity !== '0'};
+  });
 }
 
-test('without its data file or WebAssembly the page says what failed in one line', async () => {
-  // The site less demo.data.
-  const site = show.env('DEMO_WEB_SITE');
-  const withoutData = fs.mkdtempSync(path.join(os.tmpdir(), 'site-without-data-'));
-  for (const name of fs.readdirSync(site).filter((name) => name !== 'demo.data')) {
-    fs.copyFileSync(path.join(site, name), path.join(withoutData, name));
-  }
-  const server = await serve(withoutData);
+test('each way the page cannot start says what is missing in one line, with no bar', async () => {
+  // [what is wrong, the site's change, what the line says]
+  const cases = [
+    ['no demo.wasm', remove('demo.wasm'), /^The show's program \(demo\.wasm\) could not be loaded: 404 Not Found\.$/],
+    ['demo.wasm cut short', cutShort('demo.wasm'), /^The show's program \(demo\.wasm\) is damaged or cut short\.$/],
+    ['no demo.data', remove('demo.data'), /^The pictures \(demo\.data\) could not be loaded: 404 Not Found\.$/],
+    ['demo.data cut short', cutShort('demo.data'), /^The pictures \(demo\.data\) are cut short: [0-9]+ of [0-9]+ bytes came\.$/],
+    ['no demo.js', remove('demo.js'), /^The show's loader \(demo\.js\) could not be loaded\.$/],
+    ['no demo-data.js', remove('demo-data.js'), /^The pictures' loader \(demo-data\.js\) could not be loaded\.$/],
+  ];
   const browser = await show.launch();
   try {
-    const page = await browser.newPage();
-    await page.goto(`${server.url}/`);
-    const line = await failedLine(page);
-    assert.match(line, /^The pictures \(demo\.data\) could not be loaded: /);
-    assert.ok(!line.includes('\n'), line);
-
-    const bare = await browser.newPage();
-    await bare.evaluateOnNewDocument(() => { delete window.WebAssembly; });
-    await bare.goto(`${server.url}/`);
-    assert.equal(await failedLine(bare), 'This browser cannot run WebAssembly, which the show needs.');
+    for (const [what, change, says] of cases) {
+      const site = await serveChangedSite(change);
+      try {
+        const page = await browser.newPage();
+        await page.goto(`${site.url}/`);
+        const seen = await failure(page);
+        assert.match(seen.line, says, what);
+        assert.equal(seen.barShown, false, `${what}: a bar over a show that never started`);
+        await page.close();
+      } finally {
+        site.close();
+      }
+    }
   } finally {
     await browser.close();
-    server.close();
-    fs.rmSync(withoutData, {recursive: true, force: true});
   }
 });
+
+test('without WebAssembly or JavaScript the page says what it needs', () => show.withSiteAndBrowser(async (site, browser) => {
+  const bare = await browser.newPage();
+  await bare.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  await bare.goto(`${site.url}/`);
+  const seen = await failure(bare);
+  assert.equal(seen.line, 'This browser cannot run WebAssembly, which the show needs.');
+  assert.equal(seen.barShown, false);
+
+  const withoutScripts = await browser.newPage();
+  await withoutScripts.setJavaScriptEnabled(false);
+  await withoutScripts.goto(`${site.url}/`);
+  const text = await withoutScripts.evaluate(() => document.body.innerText);
+  assert.match(text, /needs JavaScript/, JSON.stringify(text));
+}));

@@ -11,6 +11,9 @@ const kHiddenMs = 30000;
 // page's timers and the test's own reads take, far less than the time hidden.
 const kMostMovedWhileHidden = 1;  // s
 
+// The classes of the play button's icons on view: one, 'play' or 'pause'.
+const playIcons = (page) => page.$$eval('#play svg', (icons) => icons
+  .filter((icon) => getComputedStyle(icon).display !== 'none').map((icon) => icon.getAttribute('class')));
 const barHidden = (page) => page.evaluate(() => document.getElementById('bar').classList.contains('hidden'));
 const barShown = () => !document.getElementById('bar').classList.contains('hidden');
 const shownSeconds = (page) => page.evaluate(() => Module._demo_shown_instant() / (1007000 * 596591));
@@ -32,12 +35,15 @@ test('the bar shows on a pointer move, hides 2 s later while playing, and stays 
   await show.sleep(kHidesAfterMs * 1.5);
   assert.ok(!(await barHidden(page)), 'it stays while paused');
   assert.equal(await page.$eval('#play', (button) => button.getAttribute('aria-label')), 'Play');
+  assert.deepEqual(await playIcons(page), ['play'], 'the play icon while paused');
   // Every control is a labelled button or field, reached with Tab.
   const controls = await page.$$eval('#bar button:not([hidden]), #bar select, #timeline', (elements) =>
     elements.map((element) => element.getAttribute('aria-label') || element.textContent.trim()));
   assert.ok(controls.every((label) => label.length > 0), JSON.stringify(controls));
   await page.click('#play');
   await page.waitForFunction(() => Module._demo_paused() === 0);
+  await show.settle(page);
+  assert.deepEqual(await playIcons(page), ['pause'], 'the pause icon while playing');
 }));
 
 test('after a resize while the picture stands still the canvas is the new 4:3 frame, drawn', () => show.withSiteAndBrowser(async (site, browser) => {

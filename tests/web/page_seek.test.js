@@ -8,8 +8,7 @@ const test = require('node:test');
 const show = require('./lib/show_page');
 
 const kUnits = BigInt(show.kUnitsPerSecond);
-// A display refresh, 800 x 449 dots at 25.175 MHz, in time units.
-const kRefreshPeriod = (800n * 449n * kUnits) / 25175000n;
+const kRefreshPeriod = show.kRefreshPeriod;
 // A paused page may be busy this share of the wall time at most: a show that
 // kept running, or a loop that kept drawing, would take far more.
 const kMostPausedBusyShare = 0.05;
@@ -59,7 +58,7 @@ test('the viewer\'s keys seek and step to the capture\'s displays, and a pause h
   const timeline = await page.evaluate(() => ({length: demo.length, scenes: demo.scenes}));
   const length = BigInt(timeline.length);
   const lastScene = BigInt(timeline.scenes.at(-1).time);
-  const refreshAfter = (t) => (t / kRefreshPeriod + 1n) * kRefreshPeriod;
+  const refreshAfter = show.refreshAfter;
   const refreshBefore = (t) => (t % kRefreshPeriod === 0n ? t / kRefreshPeriod - 1n : t / kRefreshPeriod) * kRefreshPeriod;
   const clamp = (t) => (t < 0n ? 0n : t > length ? length : t);
   // Each key and where it goes from where the show is: the titles'

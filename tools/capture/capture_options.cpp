@@ -100,6 +100,10 @@ constexpr OptionRow<CaptureOptions> kRows[] = {
      [](std::string_view value, CaptureOptions& options) {
        return ReadSeedOption(value, &options.show.seed);
      }},
+    {"--pictures", "DIR", kPicturesOptionText,
+     [](std::string_view value, CaptureOptions& options) {
+       return ReadPicturesOption(value, &options.pictures);
+     }},
     {"--quiet", "", "no progress bar on standard error",
      [](std::string_view, CaptureOptions& options) {
        options.quiet = true;

@@ -2,6 +2,7 @@
 // seed, the video's size, rate and clip, all checked before the show starts.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,7 @@ struct CaptureOptions {
   // Frame n is the display at n / fps; without it, every display refresh once.
   std::optional<FrameRate> fps;
   ClipRange clip;
+  std::optional<std::filesystem::path> pictures;  // --pictures DIR
   bool quiet = false;
 };
 

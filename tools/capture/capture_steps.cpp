@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/pc/picture_search.h"
 #include "sequencer/program_frame.h"
 #include "tools/capture/child_processes.h"
 #include "tools/capture/interruption.h"
@@ -47,6 +48,7 @@ CaptureSteps::CaptureSteps(std::vector<std::string_view> arguments)
 std::optional<int> CaptureSteps::ReadOptions() {
   const ParsedOptions parsed = ParseCaptureOptions(arguments_);
   options_ = parsed.options;
+  if (parsed.error.empty() && options_.pictures) UsePicturesFrom(*options_.pictures);
   return AnswerCommandLine(CaptureCommandLine(), parsed, &CaptureUsage);
 }
 
@@ -161,6 +163,8 @@ std::optional<int> CaptureSteps::Play() {
   show_code_ = machine_.Run(RunProgram);
   bar_->Clear();
   std::fputs(machine_.ErrorTranscript().c_str(), stderr);
+  if (!machine_.MissingPictureLine().empty())
+    std::fprintf(stderr, "demo-capture: %s\n", machine_.MissingPictureLine().c_str());
   end_frame_.AtEndOfRun(machine_.Display());
   if (show_code_ != 0) return Fail(show_code_, ShowFailed(machine_, show_code_) + kNothingWritten);
   return std::nullopt;

@@ -1,5 +1,6 @@
-// make-man-page PROGRAM SECTION SUMMARY OUTPUT: writes the manual page of
-// PROGRAM, made from what `PROGRAM --help` and `PROGRAM --version` print.
+// make-man-page PROGRAM SECTION SUMMARY DATE OUTPUT: writes the manual page of
+// PROGRAM, made from what `PROGRAM --help` and `PROGRAM --version` print,
+// dated DATE (the release's, YYYY-MM-DD).
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -12,7 +13,7 @@
 #include "tools/man_page/help_to_man.h"
 
 namespace {
-constexpr int kArguments = 5;
+constexpr int kArguments = 6;
 constexpr int kMostSection = 9;
 
 // What `program option` prints on standard output, or nothing when it fails.
@@ -36,7 +37,7 @@ std::optional<std::string> OutputOf(const std::string& program, const char* opti
 int main(int argc, char** argv) {
   const auto section = argc == kArguments ? ParseWhole(argv[2], 1, kMostSection) : std::nullopt;
   if (!section) {
-    std::fprintf(stderr, "usage: make-man-page PROGRAM SECTION SUMMARY OUTPUT\n");
+    std::fprintf(stderr, "usage: make-man-page PROGRAM SECTION SUMMARY DATE OUTPUT\n");
     return kUsageExitCode;
   }
   const std::string program = argv[1];
@@ -48,11 +49,11 @@ int main(int argc, char** argv) {
   }
   const std::string name = std::filesystem::path(program).filename().string();
   const std::string source = version->substr(0, version->find('\n'));
-  std::ofstream output(argv[4], std::ios::binary);
-  output << HelpToMan({name, static_cast<int>(*section), argv[3], source}, *help);
+  std::ofstream output(argv[5], std::ios::binary);
+  output << HelpToMan({name, static_cast<int>(*section), argv[3], source, argv[4]}, *help);
   output.close();
   if (!output) {
-    std::fprintf(stderr, "make-man-page: cannot write %s\n", argv[4]);
+    std::fprintf(stderr, "make-man-page: cannot write %s\n", argv[5]);
     return 1;
   }
   return 0;

@@ -14,8 +14,10 @@ struct PictureArea {
   int x, y, width, height;
 };
 
-// The icon's part of the show: the opener's sun over its grid.
-inline constexpr PictureArea kIconArea = {100, 66, 120, 100};
+// The icon's part of the show: the opener's sun over its grid, whole, between
+// the name above it and the line of lettering below, so that no letter is
+// cut at its edges.
+inline constexpr PictureArea kIconArea = {106, 66, 108, 90};
 static_assert(kIconArea.width * kAspectDen == kIconArea.height * kAspectNum,
               "the icon's area must look square on the screen");
 

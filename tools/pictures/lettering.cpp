@@ -171,16 +171,36 @@ Mask Shifted(const Mask& mask, int dx, int dy) {
   return moved;
 }
 
+namespace {
+// The letters with their outline, as the style draws it.
+Mask OutlinedMask(const Mask& mask, const LetterStyle& style) {
+  return style.outline >= 0 ? Grown(mask, style.outline_width) : mask;
+}
+
+Mask ShadowMask(const Mask& mask, const LetterStyle& style) {
+  return Shifted(OutlinedMask(mask, style), style.shadow_dx, style.shadow_dy);
+}
+}  // namespace
+
+Mask PaintedArea(const Mask& mask, const LetterStyle& style) {
+  Mask painted = OutlinedMask(mask, style);
+  if (style.shadow >= 0) {
+    const Mask shadow = ShadowMask(mask, style);
+    for (int i = 0; i < kWidth * kHeight; ++i)
+      painted.cells[i] |= shadow.cells[i];
+  }
+  return painted;
+}
+
 void PaintLetters(Canvas& canvas, const Mask& mask, int top, int height, const LetterStyle& style) {
   if (style.shadow >= 0) {
-    const Mask shadow = Shifted(style.outline >= 0 ? Grown(mask, style.outline_width) : mask,
-                                style.shadow_dx, style.shadow_dy);
+    const Mask shadow = ShadowMask(mask, style);
     for (int i = 0; i < kWidth * kHeight; ++i) {
       if (shadow.cells[i]) canvas.set(i % kWidth, i / kWidth, style.shadow);
     }
   }
   if (style.outline >= 0) {
-    const Mask outline = Grown(mask, style.outline_width);
+    const Mask outline = OutlinedMask(mask, style);
     for (int i = 0; i < kWidth * kHeight; ++i) {
       if (outline.cells[i]) canvas.set(i % kWidth, i / kWidth, style.outline);
     }

@@ -62,4 +62,8 @@ struct LetterStyle {
 // shadow first, then outline, then the letters themselves.
 void PaintLetters(Canvas& canvas, const Mask& mask, int top, int height, const LetterStyle& style);
 
+// Every pixel PaintLetters paints for `mask` in `style`: the letters, their
+// outline and their shadow.
+Mask PaintedArea(const Mask& mask, const LetterStyle& style);
+
 }  // namespace pictures

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "tools/pictures/canvas.h"
+#include "tools/pictures/lettering.h"
 
 namespace pictures {
 
@@ -11,6 +12,9 @@ namespace pictures {
 // dissolves (its index gradients cycle through every palette in turn).
 Picture DrawOpener();
 Picture DrawSplash();
+// Every pixel of the opener that its lettering paints (letters, outlines,
+// shadows), so that a part of the picture can be cut free of letters.
+Mask OpenerLettering();
 
 // Behind the wireframe object, the fires and the closing credits text.
 Picture DrawBackdrop();

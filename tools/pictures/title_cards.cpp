@@ -4,6 +4,7 @@
 // of nothing but smooth index gradients with large index steps at its edges.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "tools/pictures/fixed_math.h"
 #include "tools/pictures/lettering.h"
@@ -46,7 +47,53 @@ Palette OpenerPalette() {
   });
 }
 
+// A line of the opener's lettering: where its letters are and how they are
+// painted.
+struct OpenerLine {
+  Mask mask;
+  int top, height;
+  LetterStyle style;
+};
+
+// The name in chrome, the smaller line below it.
+std::vector<OpenerLine> OpenerLines() {
+  constexpr int kNameScale = 6;
+  constexpr int kNameTop = 18;
+  OpenerLine name{Mask(), kNameTop, kGlyphPixels * kNameScale, LetterStyle()};
+  AddCentredText(name.mask, "snirk", kNameTop, kNameScale);
+  name.style.fill_top = kChromeTop;
+  name.style.fill_bottom = kChromeMid;
+  name.style.split_percent = 56;
+  name.style.split_top = kChromeLow;
+  name.style.split_bottom = kChromeBottom;
+  name.style.highlight = kChromeMid;
+  name.style.outline = kOutline;
+  name.style.outline_width = 2;
+  name.style.shadow = kShadow;
+  name.style.shadow_dx = 4;
+  name.style.shadow_dy = 4;
+  constexpr int kSubScale = 3;
+  constexpr int kSubTop = 160;
+  OpenerLine presents{Mask(), kSubTop, kGlyphPixels * kSubScale, LetterStyle()};
+  AddCentredText(presents.mask, "presents", kSubTop, kSubScale);
+  presents.style.fill_top = kPresents;
+  presents.style.fill_bottom = kPresents + 10;
+  presents.style.outline = kOutline;
+  presents.style.outline_width = 2;
+  return {name, presents};
+}
+
 }  // namespace
+
+Mask OpenerLettering() {
+  Mask lettering;
+  for (const OpenerLine& line : OpenerLines()) {
+    const Mask painted = PaintedArea(line.mask, line.style);
+    for (size_t i = 0; i < painted.cells.size(); ++i)
+      lettering.cells[i] |= painted.cells[i];
+  }
+  return lettering;
+}
 
 Picture DrawOpener() {
   Picture picture;
@@ -109,34 +156,8 @@ Picture DrawOpener() {
     }
   }
   c.FillRect(0, kHorizon, kWidth, kHorizon + 1, kGridNear);
-  // The name in chrome, the smaller line below it.
-  constexpr int kNameScale = 6;
-  constexpr int kNameTop = 18;
-  Mask name;
-  AddCentredText(name, "snirk", kNameTop, kNameScale);
-  LetterStyle chrome;
-  chrome.fill_top = kChromeTop;
-  chrome.fill_bottom = kChromeMid;
-  chrome.split_percent = 56;
-  chrome.split_top = kChromeLow;
-  chrome.split_bottom = kChromeBottom;
-  chrome.highlight = kChromeMid;
-  chrome.outline = kOutline;
-  chrome.outline_width = 2;
-  chrome.shadow = kShadow;
-  chrome.shadow_dx = 4;
-  chrome.shadow_dy = 4;
-  PaintLetters(c, name, kNameTop, kGlyphPixels * kNameScale, chrome);
-  constexpr int kSubScale = 3;
-  constexpr int kSubTop = 160;
-  Mask presents;
-  AddCentredText(presents, "presents", kSubTop, kSubScale);
-  LetterStyle neon;
-  neon.fill_top = kPresents;
-  neon.fill_bottom = kPresents + 10;
-  neon.outline = kOutline;
-  neon.outline_width = 2;
-  PaintLetters(c, presents, kSubTop, kGlyphPixels * kSubScale, neon);
+  for (const OpenerLine& line : OpenerLines())
+    PaintLetters(c, line.mask, line.top, line.height, line.style);
   return picture;
 }
 

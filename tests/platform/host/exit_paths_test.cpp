@@ -39,7 +39,10 @@ TEST(NoDisplay, OneLineSaysNoDisplayWasFoundAndTheExitCodeIs1) {
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_EQ(errors.back(), '\n');
     EXPECT_EQ(errors.find("demo: no display was found"), 0u) << errors;
-    EXPECT_NE(errors.find("DISPLAY="), std::string::npos) << errors;
+    // The hint names the program as it was started.
+    EXPECT_NE(errors.find("DISPLAY=:0 " + (BuildDirectory() / "demo").string() + ")"),
+              std::string::npos)
+        << errors;
     EXPECT_NE(errors.find("demo-capture plays the show without a display"), std::string::npos)
         << errors;
     // The reason SDL gave ends the line.

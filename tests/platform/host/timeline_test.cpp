@@ -273,7 +273,7 @@ TEST_F(WindowTimeline, EverySeekShowsTheCapturesDisplayAtItsTarget) {
       {"in the second fire", reference.Scene("credits") - fade - kSecond / 2,
        reference.Scene("credits") - fade - kSecond / 10},
       {"in the credits", reference.Scene("credits") + kSecond,
-       reference.Scene("credits", 1) - kSecond},
+       reference.Scene("closing") - kSecond},
   };
   Start({});
   PauseAtTheStart(reference);

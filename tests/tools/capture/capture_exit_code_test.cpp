@@ -21,13 +21,16 @@ TEST(CaptureExitCode, ARuntimeErrorOfTheShowGivesItsOwnMessageAndCode) {
   EXPECT_NE(run.exit_code, 0);
   EXPECT_NE(run.out.find("Using Nosound driver.."), std::string::npos) << "the banner played";
   EXPECT_EQ(run.out.find("Thanks for watching."), std::string::npos) << "the show did not end";
-  // Then when and how the show ended, and that the run wrote nothing.
-  ASSERT_EQ(lines.size(), 2u) << run.err;
-  EXPECT_NE(lines[1].find("the show ended at "), std::string::npos) << lines[1];
-  EXPECT_NE(lines[1].find(" s with runtime error " + std::to_string(run.exit_code) +
+  // Then where the picture was looked for, when and how the show ended, and
+  // that the run wrote nothing.
+  ASSERT_EQ(lines.size(), 3u) << run.err;
+  EXPECT_EQ(lines[1].rfind("demo-capture: opener.pcx is in none of the places looked in: ", 0), 0u)
+      << lines[1];
+  EXPECT_NE(lines[2].find("the show ended at "), std::string::npos) << lines[2];
+  EXPECT_NE(lines[2].find(" s with runtime error " + std::to_string(run.exit_code) +
                           "; nothing was written"),
             std::string::npos)
-      << lines[1];
+      << lines[2];
   EXPECT_FALSE(std::filesystem::exists(scratch.File("end.png")));
 }
 }  // namespace

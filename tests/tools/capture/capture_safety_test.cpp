@@ -97,8 +97,9 @@ TEST(CaptureSafety, EveryFailureLeavesTheUsersFilesAsTheyWere) {
     EXPECT_NE(run.err.find(c.code == kRefusedExitCode ? "demo-capture: " : "nothing was written"),
               std::string::npos)
         << run.err;
-    // One line each: the capture's, and before it the show's own error, if any.
-    EXPECT_EQ(Lines(run.err).size(), c.pictures ? 1u : 2u) << run.err;
+    // One line each: the capture's, and before it the show's own error and
+    // the line naming where the missing picture was looked for, if any.
+    EXPECT_EQ(Lines(run.err).size(), c.pictures ? 1u : 3u) << run.err;
     user.ExpectAsBefore(c.encoder.empty() ? std::set<std::string>{} : std::set<std::string>{"bin"});
   }
 }

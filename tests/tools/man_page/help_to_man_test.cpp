@@ -32,18 +32,19 @@ constexpr const char* kHelp =
     "See also: other(1).\n";
 
 TEST(HelpToMan, EachPartOfTheHelpGoesToItsSection) {
-  const std::string page = HelpToMan({"prog", 6, "shows things", "prog 1.2.3"}, kHelp);
+  const std::string page =
+      HelpToMan({"prog", 6, "shows things", "prog 1.2.3", "2026-12-25"}, kHelp);
   const std::vector<std::string> expected = {
-      ".TH PROG 6 \"\" \"prog 1.2.3\" \"Games\"",
+      ".TH PROG 6 2026-12-25 \"prog 1.2.3\" \"Games\"",
       ".SH NAME",
       "prog \\- shows things",
       ".SH SYNOPSIS",
-      ".nf",
-      "\\fBprog\\fR [\\-\\-video FILE] [\\-\\-quiet]",
-      "     [\\-\\-seed N]",
-      ".fi",
+      ".SY prog",
+      "[\\fB\\-\\-video\\fR\\ \\fIFILE\\fR]",
+      "[\\fB\\-\\-quiet\\fR]",
+      "[\\fB\\-\\-seed\\fR\\ \\fIN\\fR]",
+      ".YS",
       ".SH DESCRIPTION",
-      ".PP",
       "Plays the show. A line",
       "\\&.starting with a dot and a back\\eslash.",
       ".SH OPTIONS",
@@ -57,7 +58,6 @@ TEST(HelpToMan, EachPartOfTheHelpGoesToItsSection) {
       ".PP",
       "A note on the options.",
       ".SH KEYS",
-      ".PP",
       ".TP",
       "\\fBEsc\\fR",
       "cuts it short",
@@ -67,22 +67,20 @@ TEST(HelpToMan, EachPartOfTheHelpGoesToItsSection) {
       ".PP",
       "After the items.",
       ".SH EXIT STATUS",
-      ".PP",
       "Zero, mostly.",
       ".SH SEE ALSO",
-      ".PP",
       "other(1).",
   };
   EXPECT_EQ(Lines(page), expected);
 }
 
 TEST(HelpToMan, ASectionOneProgramIsAUserCommand) {
-  const std::string page = HelpToMan({"tool", 1, "does", "tool 1"}, "usage: tool\n");
-  EXPECT_EQ(Lines(page).at(0), ".TH TOOL 1 \"\" \"tool 1\" \"User Commands\"");
+  const std::string page = HelpToMan({"tool", 1, "does", "tool 1", "2026-12-25"}, "usage: tool\n");
+  EXPECT_EQ(Lines(page).at(0), ".TH TOOL 1 2026-12-25 \"tool 1\" \"User Commands\"");
 }
 
 TEST(HelpToMan, OnlyAFewCapitalisedWordsBeforeAColonMakeAHeading) {
-  const std::string page = HelpToMan({"tool", 1, "does", "tool 1"},
+  const std::string page = HelpToMan({"tool", 1, "does", "tool 1", "2026-12-25"},
                                      "usage: tool\n"
                                      "\n"
                                      "Note that this one has: a colon late.\n"
@@ -96,5 +94,39 @@ TEST(HelpToMan, OnlyAFewCapitalisedWordsBeforeAColonMakeAHeading) {
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& line) { return line.rfind(".SH", 0) == 0; }),
             4);  // NAME, SYNOPSIS, DESCRIPTION, FILES
+}
+// The words of a synopsis stay whole however the reader fills its lines, and
+// no input line passes 80 bytes, where a page's checkers complain.
+TEST(HelpToMan, LongLinesAreBrokenWhereRoffJoinsThemAgain) {
+  const std::string long_text(30, 'x');
+  const std::string help =
+      "usage: prog [--video FILE [--from TIME] [--to TIME] [--again TIME]] [--shot T:F]...\n"
+      "            [--a | --b]\n"
+      "\n"
+      "A line of running text with many dashes: --one --two --three --four --five.\n"
+      "\n"
+      "  --video FILE          " +
+      long_text + " -- -- -- -- -- -- -- " + long_text + "\n";
+  const std::string page = HelpToMan({"prog", 1, "does", "prog 1", "2026-12-25"}, help);
+  const std::vector<std::string> lines = Lines(page);
+  for (const std::string& line : lines)
+    EXPECT_LE(line.size(), 80u) << line;
+  const auto at = std::find(lines.begin(), lines.end(), ".SY prog");
+  ASSERT_NE(at, lines.end()) << page;
+  const std::vector<std::string> synopsis(at + 1, at + 6);
+  const std::vector<std::string> expected = {
+      "[\\fB\\-\\-video\\fR\\ \\fIFILE\\fR\\ [\\fB\\-\\-from\\fR\\ \\fITIME\\fR]\\ "
+      "[\\fB\\-\\-to\\fR\\ \\c",
+      "\\fITIME\\fR]\\ [\\fB\\-\\-again\\fR\\ \\fITIME\\fR]]",
+      "[\\fB\\-\\-shot\\fR\\ \\fIT:F\\fR]...\\&", "[\\fB\\-\\-a\\fR\\ |\\ \\fB\\-\\-b\\fR]", ".YS"};
+  EXPECT_EQ(synopsis, expected);
+  // The running text is all there, in order, once its lines are joined.
+  std::string joined;
+  for (const std::string& line : lines)
+    joined += " " + line;
+  EXPECT_NE(
+      joined.find(long_text + " \\-\\- \\-\\- \\-\\- \\-\\- \\-\\- \\-\\- \\-\\- " + long_text),
+      std::string::npos)
+      << page;
 }
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "tools/pictures/pictures.h"
+
 namespace {
 using pictures::Picture;
 using pictures::PictureArea;
@@ -66,5 +68,35 @@ TEST(Icon, TheAreaIsTakenWhereItLiesInThePicture) {
     EXPECT_EQ(icon.pixels[i + 1], 0);
     EXPECT_EQ(icon.pixels[i + 2], 0);
   }
+}
+// A letter cut by the icon's edge shows as a blob in every size: the icon's
+// area holds none of the opener's lettering, and the sun within it is whole.
+TEST(Icon, TheIconsAreaOfTheOpenerHoldsNoLetterAndTheWholeSun) {
+  const pictures::Mask lettering = pictures::OpenerLettering();
+  const PictureArea area = pictures::kIconArea;
+  int lettered = 0;
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    for (int x = area.x; x < area.x + area.width; ++x)
+      lettered += lettering.at(x, y) ? 1 : 0;
+  }
+  EXPECT_EQ(lettered, 0) << "pixels of lettering in the icon";
+  // The lettering is there to be missed: the name above, the line below.
+  EXPECT_TRUE(lettering.at(160, area.y - 30) || lettering.at(150, area.y - 30) ||
+              lettering.at(170, area.y - 30));
+  // Every pixel in the sun's colours (its palette's 64..95) is in the area.
+  const Picture opener = pictures::DrawOpener();
+  constexpr int kSunFirst = 64, kSunLast = 95;
+  int inside = 0, outside = 0;
+  for (int y = 0; y < pictures::kHeight; ++y) {
+    for (int x = 0; x < pictures::kWidth; ++x) {
+      const int index = opener.canvas.at(x, y);
+      if (index < kSunFirst || index > kSunLast) continue;
+      const bool in_area =
+          x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+      ++(in_area ? inside : outside);
+    }
+  }
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(outside, 0) << "pixels of the sun left out of the icon";
 }
 }  // namespace

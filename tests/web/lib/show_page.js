@@ -11,6 +11,10 @@ const {serve} = require('./static_server');
 
 // The machine's exact time unit: 1 / (1007000 * 596591) s.
 const kUnitsPerSecond = 1007000 * 596591;
+// A display refresh, 800 x 449 dots at 25.175 MHz, in time units (exact).
+const kRefreshPeriod = (800n * 449n * BigInt(kUnitsPerSecond)) / 25175000n;
+// The first refresh after `instant` (time units, BigInt).
+const refreshAfter = (instant) => (instant / kRefreshPeriod + 1n) * kRefreshPeriod;
 // The page is looked at in a window of this size, at one device pixel a CSS
 // pixel, so its canvas is exactly this and the show's own scaling is seen.
 const kWidth = 640;
@@ -294,8 +298,9 @@ async function waitForPictureAt(page, instant, timeout = 30000) {
 }
 
 // Makes `page` keep a copy of the first picture it presents, with the wait it
-// is of, before anything can replace it: call before the page is opened;
-// firstPicture then gives its hash as canvasPicture does.
+// is of and the instant on view as it came, before anything can replace it:
+// call before the page is opened; firstPicture then gives its hash as
+// canvasPicture does.
 async function keepFirstPicture(page) {
   await page.evaluateOnNewDocument(() => {
     let module;
@@ -314,7 +319,7 @@ async function keepFirstPicture(page) {
           copy.width = canvas.width;
           copy.height = canvas.height;
           copy.getContext('2d').drawImage(canvas, 0, 0);
-          window.firstPictureCopy = {copy, shown: {...demo.shown}};
+          window.firstPictureCopy = {copy, shown: {...demo.shown}, instant: value._demo_shown_instant()};
         };
       },
     });
@@ -324,8 +329,8 @@ async function keepFirstPicture(page) {
 async function firstPicture(page) {
   await page.waitForFunction(() => window.firstPictureCopy !== undefined, {timeout: 60000, polling: 50});
   return page.evaluate(() => {
-    const {copy, shown} = window.firstPictureCopy;
-    return {shown, hash: canvasHash(copy)};
+    const {copy, shown, instant} = window.firstPictureCopy;
+    return {shown, instant, hash: canvasHash(copy)};
   });
 }
 
@@ -339,5 +344,5 @@ module.exports = {
   kWidth, kHeight, kSeed, env, sleep, displayLog, consoleLines, pictureAt, nextChange, launch,
   withSiteAndBrowser, openShow, showClock, waitForShowTime, waitForEnd, canvasPicture, settle, instantWithin,
   captureShots, presentedHashes, waitForPictureAt, kUnitsPerSecond, keepFirstPicture, firstPicture,
-  finalPicture,
+  finalPicture, kRefreshPeriod, refreshAfter,
 };
