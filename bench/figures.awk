@@ -121,6 +121,15 @@ END {
       "within", 100)
   row("Window's seek, 5 s back from the credits", "BM_SeekToTheEndAndBack/back_from_the_end/manual_time",
       "the window's goal", "", "within", 100)
+  # Two refreshes of the host's display, 60 Hz under Xvfb.
+  row("Longest gap around F11, no window manager",
+      "BM_LongestGapAroundFullScreen/window_manager:0/iterations:1/manual_time",
+      "two refreshes at 60 Hz", "", "within", 33.3)
+  # With a window manager the gap is its answer's: the window at its new size.
+  row("Longest gap around F11, a window manager",
+      "BM_LongestGapAroundFullScreen/window_manager:1/iterations:1/manual_time",
+      "the same with none", "BM_LongestGapAroundFullScreen/window_manager:0/iterations:1/manual_time",
+      "report", "")
   capture_mkv = "BM_CaptureLosslessScale3/iterations:1/repeats:3/real_time"
   capture_mp4 = "BM_CaptureSharing1080p60/iterations:1/repeats:3/real_time"
   row("demo-capture, whole show, .mkv at scale 3", capture_mkv, "the show's length", "",

@@ -74,10 +74,11 @@ void BM_PresentChangedFrame(benchmark::State& state) {
     state.SkipWithError(("no window: " + why).c_str());
     return;
   }
+  window->Show();
   const auto display = NoiseDisplay();
   for (auto _ : state) {
     ++display->video_memory[0];  // a changed frame each time
-    window->Present(*display, true, "");
+    window->Present(*display, true, {});
   }
 }
 BENCHMARK(BM_PresentChangedFrame)->Iterations(300);

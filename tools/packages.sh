@@ -5,6 +5,8 @@
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
   libxdamage-dev)
 TEST_PACKAGES=(xvfb xauth ffmpeg imagemagick netpbm clang "libclang-rt-dev|libclang-rt-14-dev")
+# tmux: a real terminal, whose screen the window's tests read after Ctrl+C.
+TEST_PACKAGES+=(tmux)
 # The installation's tests: the Debian package made (dpkg-dev works out its
 # library dependencies) and checked, the manual pages read and checked
 # (mandoc), the menu entry and the metainfo validated, and the completions

@@ -1,6 +1,6 @@
 #include "platform/host/full_screen.h"
 
-#include <chrono>
+#include <optional>
 
 #if defined(DEMO_HAVE_X11)
 #include <SDL_syswm.h>
@@ -8,61 +8,78 @@
 #endif
 
 namespace {
-// How long a window manager may take to give the window its new size. SDL
-// itself waits up to 100 ms, but only for the first change of any kind, and a
-// manager may move the window before it resizes it.
-constexpr auto kWindowManagerPatience = std::chrono::milliseconds(500);
-constexpr Uint32 kSizePollMilliseconds = 10;
+#if defined(DEMO_HAVE_X11)
+struct X11Window {
+  Display* display;
+  Window window;
+};
 
-bool IsFullScreen(SDL_Window* window) {
+std::optional<X11Window> X11WindowOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    return std::nullopt;
+  return X11Window{info.info.x11.display, info.info.x11.window};
+}
+
+// The desktops' request (EWMH): the window manager toggles the state itself,
+// so two toggles in quick succession come out as two, answered or not.
+void AskToToggleFullScreen(const X11Window& x) {
+  constexpr long kToggle = 2;
+  constexpr long kFromAnApplication = 1;
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = x.window;
+  event.xclient.message_type = XInternAtom(x.display, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = kToggle;
+  event.xclient.data.l[1] =
+      static_cast<long>(XInternAtom(x.display, "_NET_WM_STATE_FULLSCREEN", False));
+  event.xclient.data.l[2] = 0;
+  event.xclient.data.l[3] = kFromAnApplication;
+  XSendEvent(x.display, DefaultRootWindow(x.display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(x.display);
+}
+
+// On X, SDL never hears of the switch: a window that covers its whole
+// screen is in full screen, whoever made it so. Its size is what the window
+// system has told SDL last, so this holds whichever comes first of the
+// window manager's new size and its new state.
+bool CoversItsScreen(SDL_Window* window) {
+  SDL_Rect screen;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  const int display = SDL_GetWindowDisplayIndex(window);
+  return display >= 0 && SDL_GetDisplayBounds(display, &screen) == 0 && width >= screen.w &&
+         height >= screen.h;
+}
+#endif
+
+bool SdlHasFullScreen(SDL_Window* window) {
   return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
          SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
-// The size the window system has given the window, which SDL may not know;
-// false where it cannot be asked, and SDL's own size is all there is.
-bool WindowSystemSize(SDL_Window* window, int* width, int* height) {
+bool IsFullScreen(SDL_Window* window) {
 #if defined(DEMO_HAVE_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-    return false;
-  XWindowAttributes attributes;
-  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0)
-    return false;
-  *width = attributes.width;
-  *height = attributes.height;
-  return true;
-#else
-  (void)window, (void)width, (void)height;
-  return false;
+  if (X11WindowOf(window)) return CoversItsScreen(window);
 #endif
-}
-
-// Waits until the window system has given the window the size SDL took for
-// it. False when it has not within the patience, with the size it has.
-bool GivenTheSizeSdlTook(SDL_Window* window, int* width, int* height) {
-  const auto give_up = std::chrono::steady_clock::now() + kWindowManagerPatience;
-  for (;;) {
-    int sdl_width = 0, sdl_height = 0;
-    SDL_GetWindowSize(window, &sdl_width, &sdl_height);
-    if (!WindowSystemSize(window, width, height)) return true;
-    if (*width == sdl_width && *height == sdl_height) return true;
-    if (std::chrono::steady_clock::now() >= give_up) return false;
-    SDL_Delay(kSizePollMilliseconds);
-  }
+  return SdlHasFullScreen(window);
 }
 }  // namespace
 
 void ToggleFullScreen(SDL_Window* window) {
-  const bool entering = !IsFullScreen(window);
-  SDL_SetWindowFullscreen(window, entering ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  int width = 0, height = 0;
-  if (!GivenTheSizeSdlTook(window, &width, &height)) {
-    // Not granted: SDL takes the window back as it is, at the size it has,
-    // which a size event then tells the present loop.
-    if (entering) SDL_SetWindowFullscreen(window, 0);
-    SDL_SetWindowSize(window, width, height);
+#if defined(DEMO_HAVE_X11)
+  if (const std::optional<X11Window> x = X11WindowOf(window)) {
+    AskToToggleFullScreen(*x);
+    return;
   }
+#endif
+  SDL_SetWindowFullscreen(window, SdlHasFullScreen(window) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  ShowPointerAsFullScreenWants(window);
+}
+
+void ShowPointerAsFullScreenWants(SDL_Window* window) {
   SDL_ShowCursor(IsFullScreen(window) ? SDL_DISABLE : SDL_ENABLE);
 }

@@ -1,15 +1,20 @@
-// Full screen as the window system grants it. SDL takes a switch to full
-// screen (or back) as made the moment it asks, and from then on lays the
-// window out for the size it asked for; but a window manager may refuse, and
-// with none at all (a bare X server, a kiosk) nobody grants it, so the window
-// keeps its size while SDL draws for the screen's. Here the size the window
-// really has decides: where the switch is not granted, SDL is put back to the
-// window as it is, and the next toggle asks again.
+// Full screen as the window system grants it, asked for without waiting for
+// the answer. On X the window manager is asked (_NET_WM_STATE) and its
+// answer, when one comes, is the window's new size, which reaches the present
+// loop as any resize does; meanwhile the picture goes on. With no window
+// manager (a bare X server, a kiosk) nobody answers and the window stays as it
+// is, whole, and the next toggle asks again. SDL is not told on X: it would
+// wait for the answer itself and then draw for the screen's size whether it
+// came or not. Elsewhere SDL's own switch is used, which knows the answer at
+// once.
 #pragma once
 
 #include <SDL.h>
 
-// Between the window and desktop-wide full screen, with the mouse pointer
-// hidden in full screen (the PC's screen had none). Waits a little for the
-// window manager's answer.
+// Asks to switch between the window and desktop-wide full screen, and returns
+// at once.
 void ToggleFullScreen(SDL_Window* window);
+
+// Hides the mouse pointer in full screen (the PC's screen had none) and shows
+// it in a window. Call it when the window's size or state has changed.
+void ShowPointerAsFullScreenWants(SDL_Window* window);

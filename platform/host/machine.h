@@ -38,4 +38,7 @@ class HostMachine final : public SteppedMachine {
 
   HostPlayer& player_;
   int64_t console_writes_ = 0;
+  // The show's answer to a break: "^C", then the line end.
+  static constexpr int kBreakAnswerWrites = 2;
+  int writes_kept_off_the_terminal_ = 0;
 };

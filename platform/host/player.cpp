@@ -119,15 +119,16 @@ void HostPlayer::Stop() {
   woken_.notify_all();
 }
 
-std::string HostPlayer::ViewerLine(HostClock::time_point now) {
+ViewerLineView HostPlayer::ViewerLine(HostClock::time_point now) {
   std::lock_guard lock(mutex_);
   const double seconds = HostSeconds(now);
   const double shown_since = timeline_.LastCommandAt();
   const ViewerClock& clock = timeline_.Clock();
-  if (shown_since < 0 || !timeline_.Timeline()) return "";
-  if (!clock.Paused() && seconds - shown_since > kLineShownSeconds) return "";
-  return ::ViewerLine(clock.Paused(), timeline_.ShownInstant(seconds), *timeline_.Timeline(),
-                      clock.SpeedStep());
+  if (shown_since < 0 || !timeline_.Timeline()) return {};
+  if (!clock.Paused() && seconds - shown_since > kLineShownSeconds) return {};
+  const TimeUnits shown = timeline_.ShownInstant(seconds);
+  return {::ViewerLine(clock.Paused(), shown, *timeline_.Timeline(), clock.SpeedStep()),
+          ViewerLinePlaceAt(shown, *timeline_.Timeline())};
 }
 
 std::optional<HostClock::time_point> HostPlayer::ViewerLineChangesAt(HostClock::time_point now) {

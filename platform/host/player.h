@@ -22,6 +22,7 @@
 #include "platform/host/display_handoff.h"
 #include "platform/pc/console_copy.h"
 #include "platform/player/timeline_player.h"
+#include "platform/player/viewer_line_render.h"
 
 class HostMachine;
 
@@ -66,9 +67,10 @@ class HostPlayer {
   void WriteToTerminal(std::string_view utf8) { console_copy_.WriteUtf8(utf8); }
   // The error lines shown, once the show's thread has ended.
   const std::vector<std::string>& ErrorLines() const { return error_lines_; }
-  // The viewer's one-line display at `now` (code page 437), or "" while it is
-  // hidden, and when it next changes by itself (nothing when it stays).
-  std::string ViewerLine(HostClock::time_point now);
+  // The viewer's one-line display at `now` (code page 437, "" while it is
+  // hidden) and its place, and when it next changes by itself (nothing when
+  // it stays).
+  ViewerLineView ViewerLine(HostClock::time_point now);
   std::optional<HostClock::time_point> ViewerLineChangesAt(HostClock::time_point now);
 
  private:

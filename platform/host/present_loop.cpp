@@ -13,7 +13,7 @@ void NoteWakeUp(WindowEvents& events, DisplayHandoff& handoff) {
 LoopEnd RunPresentLoop(PresentWindow& window, DisplayHandoff& handoff, DisplayState& shown) {
   uint64_t shown_serial = 0;
   WindowEvents events;
-  std::string shown_line;
+  ViewerLineView shown_line;
   window.Present(shown, true, shown_line);
   HostClock::time_point next_present = HostClock::now();
   for (;;) {
@@ -35,7 +35,7 @@ LoopEnd RunPresentLoop(PresentWindow& window, DisplayHandoff& handoff, DisplaySt
     const HostClock::time_point now = HostClock::now();
     if (now < next_present) continue;
     const bool changed = handoff.TakeNewer(shown, &shown_serial);
-    const std::string line = window.ViewerLine(now);
+    const ViewerLineView line = window.ViewerLine(now);
     if (!changed && !events.redraw && line == shown_line) continue;
     // A resize that came with the new copy is taken in before it is drawn.
     window.TakeQueuedEvents(&events);

@@ -6,12 +6,11 @@
 #pragma once
 
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "platform/host/clock.h"
 #include "platform/host/display_handoff.h"
 #include "platform/pc/display_state.h"
+#include "platform/player/viewer_line_render.h"
 
 // What the window's events have told the loop since it last looked.
 struct WindowEvents {
@@ -32,11 +31,12 @@ class PresentWindow {
   // Takes every queued event into `events` without waiting.
   virtual void TakeQueuedEvents(WindowEvents* events) = 0;
   // Shows `state`, drawn anew when `changed`, with the viewer's line over
-  // the bottom of the picture unless it is "".
-  virtual void Present(const DisplayState& state, bool changed, std::string_view viewer_line) = 0;
-  // The viewer's line at `now` ("" while hidden), and when it next changes
-  // by itself (nothing when it stays as it is).
-  virtual std::string ViewerLine(HostClock::time_point) { return ""; }
+  // the picture unless its text is "".
+  virtual void Present(const DisplayState& state, bool changed,
+                       const ViewerLineView& viewer_line) = 0;
+  // The viewer's line at `now` (its text "" while hidden), and when it next
+  // changes by itself (nothing when it stays as it is).
+  virtual ViewerLineView ViewerLine(HostClock::time_point) { return {}; }
   virtual std::optional<HostClock::time_point> ViewerLineChangesAt(HostClock::time_point) {
     return std::nullopt;
   }

@@ -15,6 +15,7 @@
 #include "platform/host/present_loop.h"
 #include "platform/host/run.h"
 #include "platform/host/terminal_break.h"
+#include "platform/host/terminal_echo.h"
 #include "platform/host/window.h"
 #include "platform/host/x11_errors.h"
 #include "platform/pc/console_copy.h"
@@ -101,6 +102,26 @@ bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
          (key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0);
 }
 
+// mpv's keys of the window itself, by the letter the layout gives them: f
+// for full screen, q to quit as closing the window does. Like the viewer's
+// keys, they never reach the show.
+enum class MpvWindowKey { kNone, kFullScreen, kQuit };
+MpvWindowKey MpvWindowKeyOf(const SDL_KeyboardEvent& key) {
+  if ((key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return MpvWindowKey::kNone;
+  if (key.keysym.sym == SDLK_f) return MpvWindowKey::kFullScreen;
+  if (key.keysym.sym == SDLK_q) return MpvWindowKey::kQuit;
+  return MpvWindowKey::kNone;
+}
+
+// The wheel seeks as the arrow keys do: a notch away from the viewer is
+// Right, one towards them Left.
+std::optional<ViewerCommand> WheelCommand(const SDL_MouseWheelEvent& wheel, int* notches) {
+  const int away = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+  *notches = std::abs(away);
+  if (away == 0) return std::nullopt;
+  return ViewerCommandOfKey(away > 0 ? "ArrowRight" : "ArrowLeft", false);
+}
+
 bool IsBreak(const SDL_KeyboardEvent& key) {
   if (key.repeat || (key.keysym.mod & KMOD_CTRL) == 0) return false;
   return key.keysym.scancode == SDL_SCANCODE_C || key.keysym.scancode == SDL_SCANCODE_PAUSE ||
@@ -135,10 +156,11 @@ class SdlPresentWindow final : public PresentWindow {
     while (SDL_PollEvent(&event) != 0)
       Handle(event, events);
   }
-  void Present(const DisplayState& state, bool changed, std::string_view viewer_line) override {
+  void Present(const DisplayState& state, bool changed,
+               const ViewerLineView& viewer_line) override {
     window_.Present(state, changed, viewer_line);
   }
-  std::string ViewerLine(HostClock::time_point now) override { return player_.ViewerLine(now); }
+  ViewerLineView ViewerLine(HostClock::time_point now) override { return player_.ViewerLine(now); }
   std::optional<HostClock::time_point> ViewerLineChangesAt(HostClock::time_point now) override {
     return player_.ViewerLineChangesAt(now);
   }
@@ -165,6 +187,7 @@ class SdlPresentWindow final : public PresentWindow {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) events->closed = true;
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_.SizeChanged();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SHOWN ||
@@ -179,9 +202,28 @@ class SdlPresentWindow final : public PresentWindow {
         window_.RemakeTextures();
         events->remade = events->redraw = true;
         break;
+      case SDL_MOUSEBUTTONDOWN:
+        // A double click toggles full screen, as in mpv and on video sites.
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.clicks % 2 == 0)
+          window_.ToggleFullscreen();
+        break;
+      case SDL_MOUSEWHEEL: {
+        int notches = 0;
+        if (const std::optional<ViewerCommand> command = WheelCommand(event.wheel, &notches)) {
+          for (int i = 0; i < notches; ++i)
+            player_.Command(*command);
+        }
+        break;
+      }
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const bool press = event.type == SDL_KEYDOWN;
+        if (const MpvWindowKey key = MpvWindowKeyOf(event.key); key != MpvWindowKey::kNone) {
+          if (press && !event.key.repeat && key == MpvWindowKey::kFullScreen)
+            window_.ToggleFullscreen();
+          if (press && key == MpvWindowKey::kQuit) events->closed = true;
+          break;
+        }
         if (const std::optional<ViewerCommand> command = ViewerCommandOf(event.key)) {
           if (press) player_.Command(*command);
           break;  // the viewer's keys never reach the show
@@ -203,11 +245,12 @@ class SdlPresentWindow final : public PresentWindow {
   HostPlayer& player_;
 };
 
-// Ended at once: a break shows as the PC showed it, any other way only ends
+// Ended at once: a break shows as the PC showed it (its "^C" is on the
+// terminal already when it was echoed as it came), any other way only ends
 // the console's line, so the shell's prompt starts on a line of its own.
 void PrintEndedAtOnce(HostPlayer& player) {
   if (QuitByBreak()) {
-    player.WriteToTerminal("^C\n");
+    player.WriteToTerminal(BreakEchoed() ? "\n" : "^C\n");
   } else if (StandardOutputLineOpen()) {
     player.WriteToTerminal("\n");
   }
@@ -226,14 +269,18 @@ int RunOnHostMachine(void (*program)(), const HostRunSettings& settings, ErrorBo
     ReportEndingError(box, {line});
     return 1;
   }
-  if (settings.fullscreen) window->ToggleFullscreen();
   wake_up_event = SDL_RegisterEvents(4);
   if (wake_up_event == static_cast<Uint32>(-1)) wake_up_event = SDL_USEREVENT;
   show_ended_event = wake_up_event + 1;
   quit_now_event = wake_up_event + 2;
   viewer_line_event = wake_up_event + 3;
 
+  TerminalEcho terminal_echo;  // outlives the catcher, which echoes breaks through it
   TerminalBreakCatcher terminal_break(&PostQuitNow);
+  // On the screen only once the signals are caught: a SIGTERM, a SIGINT or a
+  // SIGHUP that comes while the window is there ends the run as it says.
+  window->Show();
+  if (settings.fullscreen) window->ToggleFullscreen();
   DisplayHandoff handoff(&PostWakeUp);
   const uint32_t seed = settings.seed.value_or(TimeOfDayAt(std::chrono::system_clock::now()));
   HostPlayer player(handoff, &PostViewerLineChanged,
@@ -259,6 +306,7 @@ int RunOnHostMachine(void (*program)(), const HostRunSettings& settings, ErrorBo
     // without it, as closing the window promises.
     window.reset();
     PrintEndedAtOnce(player);
+    GiveTheEchoBack();
     std::_Exit(kWindowClosedExitCode);
   }
   PrintEndedAtOnce(player);

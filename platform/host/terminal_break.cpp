@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/host/terminal_echo.h"
 #include "platform/pc/console_copy.h"
 
 #if !defined(_WIN32)
@@ -19,6 +20,8 @@ namespace {
 // Touched from signal handlers, so they must be lock-free.
 std::atomic<bool> break_pending{false};
 std::atomic<int> breaks_made{0};
+// Whether the program echoed the latest break on the terminal itself.
+std::atomic<bool> break_echoed{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
 // Whether standard error goes where the console's copy goes, set before any
@@ -43,11 +46,12 @@ void WriteErrors(const char* text, size_t size) {
 }
 #endif
 
-void WriteBreakNotice() {
-  // "Looking for GUS ...", then the notice on a line of its own.
-  if (errors_beside_console.load() && StandardOutputLineOpen()) {
+void WriteBreakNotice(bool after_echo) {
+  // "Looking for GUS ..." (or the break's own "^C"), then the notice on a
+  // line of its own.
+  if (after_echo || (errors_beside_console.load() && StandardOutputLineOpen())) {
     WriteErrors("\n", 1);
-    StandardOutputLineEnded();
+    if (errors_beside_console.load()) StandardOutputLineEnded();
   }
   WriteErrors(kBreakNotice, sizeof(kBreakNotice) - 1);
 }
@@ -55,8 +59,11 @@ void WriteBreakNotice() {
 // True for a second break.
 bool NoteBreak() {
   break_pending.store(true);
+  // The terminal sees "^C" at once, as it would have echoed it.
+  const bool echoed = EchoBreak();
+  break_echoed.store(echoed);
   if (breaks_made.fetch_add(1) == 0) {
-    WriteBreakNotice();
+    WriteBreakNotice(echoed);
     return false;
   }
   return true;
@@ -103,6 +110,7 @@ std::thread quit_thread;
 TerminalBreakCatcher::TerminalBreakCatcher(void (*quit_now)()) {
   break_pending.store(false);
   breaks_made.store(0);
+  break_echoed.store(false);
 #if !defined(_WIN32)
   errors_beside_console.store(SameFile(STDOUT_FILENO, STDERR_FILENO));
   if (pipe(quit_pipe) == 0) {
@@ -168,4 +176,8 @@ bool TakePendingBreak() {
 
 bool QuitByBreak() {
   return breaks_made.load() > 1;
+}
+
+bool BreakEchoed() {
+  return break_echoed.load();
 }

@@ -8,7 +8,8 @@
 
 // The line the first break writes on standard error, within 80 columns. When
 // standard error is where the console's copy goes (a terminal) and the copy
-// stops in the middle of a line, the line is ended first.
+// stops in the middle of a line, or the break's "^C" was echoed there, the
+// line is ended first.
 inline constexpr char kBreakNotice[] =
     "demo: break: the show ends at its next line of text; Ctrl+C again quits now\n";
 
@@ -36,3 +37,7 @@ bool TakePendingBreak();
 // True when the program is to end at once because of a second break, not
 // because of SIGTERM, SIGHUP or the window closed.
 bool QuitByBreak();
+
+// True when the latest break was echoed on the terminal as it came
+// (terminal_echo.h): the terminal shows its "^C" already.
+bool BreakEchoed();

@@ -132,8 +132,11 @@ std::unique_ptr<HostWindow> HostWindow::Open(Failure* failure, std::string* why)
     host->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
   SetWindowIcon(host->window_);
-  SDL_ShowWindow(host->window_);
   return host;
+}
+
+void HostWindow::Show() {
+  SDL_ShowWindow(window_);
 }
 
 HostWindow::~HostWindow() {
@@ -152,15 +155,12 @@ bool HostWindow::MakeTextures() {
 }
 
 void HostWindow::DestroyTextures() {
-  for (SDL_Texture** texture :
-       {&text_picture_, &graphics_picture_, &enlarged_, &framed_, &viewer_line_}) {
+  for (SDL_Texture** texture : {&text_picture_, &graphics_picture_, &enlarged_, &framed_}) {
     if (*texture != nullptr) SDL_DestroyTexture(*texture);
     *texture = nullptr;
   }
   enlarged_width_ = enlarged_height_ = 0;
   framed_width_ = framed_height_ = 0;
-  viewer_line_width_ = viewer_line_height_ = 0;
-  viewer_line_text_.clear();
 }
 
 void HostWindow::RemakeTextures() {
@@ -179,12 +179,21 @@ SDL_Texture* HostWindow::EnlargedTexture(int width, int height) {
   return enlarged_;
 }
 
+bool HostWindow::Compose(const DisplayState& state, bool changed,
+                         const ViewerLineView& viewer_line) {
+  if (changed) RenderDisplay(state, picture_);
+  if (!changed && viewer_line == composed_line_) return false;
+  composed_ = picture_;
+  DrawViewerLine(viewer_line, composed_);
+  composed_line_ = viewer_line;
+  return true;
+}
+
 // SDL's software renderer filters linearly one pixel at a time, which costs a
 // good part of a core at every frame; the picture is scaled to the frame here
 // instead, by the vectorised filter that also makes the capture tool's video,
 // and SDL only copies it into place.
-void HostWindow::PresentScaledOnProcessor(const DisplayState& state, bool changed,
-                                          const SDL_Rect& frame) {
+void HostWindow::PresentScaledOnProcessor(bool changed, const SDL_Rect& frame) {
   if (framed_ == nullptr || frame.w != framed_width_ || frame.h != framed_height_) {
     if (framed_ != nullptr) SDL_DestroyTexture(framed_);
     framed_ = MakeTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, frame.w,
@@ -195,51 +204,23 @@ void HostWindow::PresentScaledOnProcessor(const DisplayState& state, bool change
   }
   if (framed_ == nullptr) return;
   if (changed) {
-    RenderDisplay(state, picture_);
-    const RgbImage& scaled = scaler_.Scale(picture_, frame.w, frame.h);
+    const RgbImage& scaled = scaler_.Scale(composed_, frame.w, frame.h);
     SDL_UpdateTexture(framed_, nullptr, scaled.pixels.data(), scaled.width * 3);
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, framed_, nullptr, &frame);
-}
-
-void HostWindow::FinishPresent(const SDL_Rect& frame, std::string_view viewer_line) {
-  if (!viewer_line.empty()) {
-    const int scale = ViewerLineScale(frame.h);
-    if (viewer_line_ == nullptr || viewer_line != viewer_line_text_ ||
-        frame.w != viewer_line_width_) {
-      const RgbaImage band = RenderViewerLine(viewer_line, frame.w, scale);
-      if (viewer_line_ == nullptr || band.width != viewer_line_width_ ||
-          band.height != viewer_line_height_) {
-        if (viewer_line_ != nullptr) SDL_DestroyTexture(viewer_line_);
-        viewer_line_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                         SDL_TEXTUREACCESS_STREAMING, band.width, band.height);
-        if (viewer_line_ != nullptr) SDL_SetTextureBlendMode(viewer_line_, SDL_BLENDMODE_BLEND);
-        viewer_line_width_ = band.width;
-        viewer_line_height_ = band.height;
-      }
-      if (viewer_line_ != nullptr)
-        SDL_UpdateTexture(viewer_line_, nullptr, band.pixels.data(), band.width * 4);
-      viewer_line_text_ = viewer_line;
-    }
-    if (viewer_line_ != nullptr) {
-      const SDL_Rect at{frame.x, frame.y + frame.h - viewer_line_height_, viewer_line_width_,
-                        viewer_line_height_};
-      SDL_RenderCopy(renderer_, viewer_line_, nullptr, &at);
-    }
-  }
   SDL_RenderPresent(renderer_);
 }
 
-void HostWindow::Present(const DisplayState& state, bool changed, std::string_view viewer_line) {
+void HostWindow::Present(const DisplayState& state, bool changed,
+                         const ViewerLineView& viewer_line) {
+  changed = Compose(state, changed, viewer_line);
   if (software_) {
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
     if (output_width <= 0 || output_height <= 0) return;  // minimised
-    const SDL_Rect frame = FrameRect(output_width, output_height);
-    PresentScaledOnProcessor(state, changed, frame);
-    FinishPresent(frame, viewer_line);
+    PresentScaledOnProcessor(changed, FrameRect(output_width, output_height));
     return;
   }
   const bool graphics = state.mode == kModeGraphics;
@@ -247,10 +228,7 @@ void HostWindow::Present(const DisplayState& state, bool changed, std::string_vi
   const int picture_width = graphics ? kVideoWidth : kTextPixelWidth;
   const int picture_height = graphics ? kVideoHeight : kTextPixelHeight;
   if (picture == nullptr) return;
-  if (changed) {
-    const RgbImage image = RenderDisplay(state);
-    SDL_UpdateTexture(picture, nullptr, image.pixels.data(), image.width * 3);
-  }
+  if (changed) SDL_UpdateTexture(picture, nullptr, composed_.pixels.data(), composed_.width * 3);
 
   int output_width = 0, output_height = 0;
   SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
@@ -274,11 +252,15 @@ void HostWindow::Present(const DisplayState& state, bool changed, std::string_vi
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, enlarged, nullptr, &frame);
-  FinishPresent(frame, viewer_line);
+  SDL_RenderPresent(renderer_);
 }
 
 void HostWindow::ToggleFullscreen() {
   ToggleFullScreen(window_);
+}
+
+void HostWindow::SizeChanged() {
+  ShowPointerAsFullScreenWants(window_);
 }
 
 HostClock::duration HostWindow::RefreshPeriod() const {

@@ -19,12 +19,17 @@ void ConsoleCopy::Write(std::string_view cp437) {
 
 void ConsoleCopy::WriteUtf8(std::string_view utf8) {
   if (stopped_ || utf8.empty()) return;
+  // A signal handler reads the line the moment it sees the text: a line the
+  // text leaves open is said to be open before the text is out, one it ends
+  // only once its end is.
+  const bool leaves_open = utf8.back() != '\n';
+  if (leaves_open) line_open_->store(true);
   const bool written = std::fwrite(utf8.data(), 1, utf8.size(), out_) == utf8.size();
   if (!written || std::fflush(out_) != 0) {
     stopped_ = true;
     return;
   }
-  line_open_->store(utf8.back() != '\n');
+  if (!leaves_open) line_open_->store(false);
 }
 
 bool StandardOutputLineOpen() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/options/instant_text.h"
+#include "platform/player/viewer_line_render.h"
 
 namespace {
 constexpr int kLongSeekSeconds = 5;
@@ -80,10 +81,15 @@ TimeUnits SeekTarget(const ViewerCommand& command, TimeUnits now, const ShowTime
 }
 
 std::string ViewerLine(bool paused, TimeUnits now, const ShowTimeline& timeline, int speed_step) {
-  std::string line(paused ? kPaused : kPlaying);
-  line += ' ' + InstantText(now) + " / " + InstantText(timeline.length);
+  const std::string times = std::string(paused ? kPaused : kPlaying) + ' ' + InstantText(now) +
+                            " / " + InstantText(timeline.length);
+  std::string speed;
+  if (speed_step > 0) speed = "  " + std::to_string(1 << speed_step) + "x";
+  if (speed_step < 0) speed = "  1/" + std::to_string(1 << -speed_step) + "x";
+  std::string line = times;
   if (const std::string scene = timeline.SceneAt(now); !scene.empty()) line += "  " + scene;
-  if (speed_step > 0) line += "  " + std::to_string(1 << speed_step) + "x";
-  if (speed_step < 0) line += "  1/" + std::to_string(1 << -speed_step) + "x";
-  return line;
+  line += speed;
+  // Where the whole line has no room, the scene's name goes first.
+  if (line.size() > kViewerLineColumns) line = times + speed;
+  return line.substr(0, kViewerLineColumns);
 }

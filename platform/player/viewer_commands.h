@@ -44,5 +44,7 @@ TimeUnits SeekTarget(const ViewerCommand& command, TimeUnits now, const ShowTime
 
 // The viewer's one-line display, in code page 437: the play state, the
 // show's time and its length (m:ss.s), the scene's name, and the speed
-// unless it is 1x: "\x10 1:23.5 / 2:50.5  wireframe  2x".
+// unless it is 1x: "\x10 1:23.5 / 2:50.5  wireframe  2x". It has at most
+// kViewerLineColumns characters: a line that would have more leaves out the
+// scene's name first.
 std::string ViewerLine(bool paused, TimeUnits now, const ShowTimeline& timeline, int speed_step);

@@ -1,8 +1,11 @@
 // The ways the real program ends besides playing to the end: no display, a
-// break from the terminal or from the window, and the window closed.
+// break from the terminal or from the window, and the window closed (or q
+// pressed in it, as in mpv).
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+
+#include <cstring>
 
 #include "platform/host/terminal_break.h"
 #include "tests/support/build_directory.h"
@@ -54,7 +57,7 @@ TEST(NoDisplay, OneLineSaysNoDisplayWasFoundAndTheExitCodeIs1) {
 }
 
 // How the test ends the run once the first line is there.
-enum class Ending { kTerminalInterrupt, kWindowCtrlC, kWindowCtrlBreak, kWindowClosed };
+enum class Ending { kTerminalInterrupt, kWindowCtrlC, kWindowCtrlBreak, kWindowClosed, kWindowQ };
 
 struct EndingCase {
   Ending ending;
@@ -88,13 +91,18 @@ TEST_P(EndedEarly, ExitCodeIs255AndTheShowGoesNoFurther) {
     case Ending::kWindowClosed:
       client.Close(window->id);
       break;
+    case Ending::kWindowQ:
+      // The press alone: the window is gone before a release would come.
+      client.Key(window->id, XK_q, true);
+      break;
   }
   EXPECT_EQ(demo.WaitForExit(kPatience), 255);
   // A break is acted on at the banner's next write, which prints "^C" and a
   // line end instead; a closed window ends the show at its next wait and
   // only ends the console's line. Before that, the banner as far as it got,
   // which is not to its end.
-  const bool closed = GetParam().ending == Ending::kWindowClosed;
+  const bool closed =
+      GetParam().ending == Ending::kWindowClosed || GetParam().ending == Ending::kWindowQ;
   const std::string output = demo.Output();
   std::string before = output;
   if (!closed) {
@@ -121,14 +129,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndingCase{Ending::kTerminalInterrupt, "InterruptInTheTerminal"},
                       EndingCase{Ending::kWindowCtrlC, "CtrlCInTheWindow"},
                       EndingCase{Ending::kWindowCtrlBreak, "CtrlBreakInTheWindow"},
-                      EndingCase{Ending::kWindowClosed, "WindowClosed"}),
+                      EndingCase{Ending::kWindowClosed, "WindowClosed"},
+                      EndingCase{Ending::kWindowQ, "QInTheWindow"}),
     [](const auto& info) { return std::string(info.param.name); });
+// The signals are caught before the window goes on the screen: one that comes
+// while it is being mapped (the window manager holding the request) ends the
+// run as it says, with 255, rather than the process by the signal.
+TEST(SignalWhileTheWindowComes, EndsTheRunWith255) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    XvfbServer server(1280, 1024);
+    XWindowManager manager(server.Name(), "demo", 0, 0);
+    manager.HoldMapping();
+    ChildProcess demo((BuildDirectory() / "demo").string(), DisplayEnvironment(server.Name()));
+    ASSERT_TRUE(manager.WaitForMapRequest(kPatience)) << demo.Errors();
+    demo.Signal(signal);
+    if (signal == SIGINT) {
+      // A break lets the show go on, to its first line of text.
+      ASSERT_TRUE(demo.WaitForErrors(kBreakNotice, kPatience)) << demo.Errors();
+    }
+    manager.AnswerHeldRequests();
+    EXPECT_EQ(demo.WaitForExit(kPatience), 255) << demo.Errors();
+  }
+}
+
 // --- Signals and breaks once the pictures are on ------------------------------
 
 // What ends the run at once, after the banner: with `first_break`, a break
 // comes first, which says so and lets the show go on, and `quit` is the
 // second break; otherwise `quit` alone.
-enum class Action { kNone, kInterrupt, kWindowCtrlC, kTerminate, kHangUp };
+enum class Action { kNone, kInterrupt, kWindowCtrlC, kWindowQ, kTerminate, kHangUp };
 
 struct QuitCase {
   const char* name;
@@ -148,6 +178,10 @@ void Do(Action action, ChildProcess& demo, XClient& client, Window window) {
       break;
     case Action::kWindowCtrlC:
       client.ControlKey(window, XK_c);
+      break;
+    case Action::kWindowQ:
+      // The press alone: the window is gone before a release would come.
+      client.Key(window, XK_q, true);
       break;
     case Action::kTerminate:
       demo.Signal(SIGTERM);
@@ -190,16 +224,17 @@ TEST_P(QuitNow, TheProgramEndsAtOnceWith255) {
   EXPECT_EQ(demo.Errors(), c.first_break != Action::kNone ? kBreakNotice : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, QuitNow,
-                         ::testing::Values(QuitCase{"SecondInterrupt", Action::kInterrupt,
-                                                    Action::kInterrupt},
-                                           QuitCase{"InterruptThenCtrlCInTheWindow",
-                                                    Action::kInterrupt, Action::kWindowCtrlC},
-                                           QuitCase{"SecondCtrlCInTheWindow", Action::kWindowCtrlC,
-                                                    Action::kWindowCtrlC},
-                                           QuitCase{"Terminate", Action::kNone, Action::kTerminate},
-                                           QuitCase{"HangUp", Action::kNone, Action::kHangUp}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, QuitNow,
+    ::testing::Values(
+        QuitCase{"SecondInterrupt", Action::kInterrupt, Action::kInterrupt},
+        QuitCase{"InterruptThenCtrlCInTheWindow", Action::kInterrupt, Action::kWindowCtrlC},
+        QuitCase{"SecondCtrlCInTheWindow", Action::kWindowCtrlC, Action::kWindowCtrlC},
+        QuitCase{"QInTheWindow", Action::kNone, Action::kWindowQ},
+        QuitCase{"BreakThenQInTheWindow", Action::kInterrupt, Action::kWindowQ},
+        QuitCase{"Terminate", Action::kNone, Action::kTerminate},
+        QuitCase{"HangUp", Action::kNone, Action::kHangUp}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Started with SIGINT ignored, as under nohup or in a script's background job,
 // the program keeps ignoring it: an interrupt during the banner, which would

@@ -45,21 +45,53 @@ bool FullScreenRequests::NextEvent(std::chrono::steady_clock::duration timeout, 
   return true;
 }
 
-bool FullScreenRequests::WaitForDrawingAfterARequest(std::chrono::seconds patience) {
+bool FullScreenRequests::IsFullScreenRequest(const XEvent& event) {
   const Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
   const Atom fullscreen = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
+  return event.type == ClientMessage && event.xclient.window == window_ &&
+         event.xclient.message_type == state &&
+         (static_cast<Atom>(event.xclient.data.l[1]) == fullscreen ||
+          static_cast<Atom>(event.xclient.data.l[2]) == fullscreen);
+}
+
+bool FullScreenRequests::WaitForDrawingAfterARequest(std::chrono::seconds patience) {
   const auto give_up = std::chrono::steady_clock::now() + patience;
   bool requested = false;
   XEvent event;
   while (NextEvent(give_up - std::chrono::steady_clock::now(), &event)) {
-    if (event.type == ClientMessage && event.xclient.window == window_ &&
-        event.xclient.message_type == state &&
-        (static_cast<Atom>(event.xclient.data.l[1]) == fullscreen ||
-         static_cast<Atom>(event.xclient.data.l[2]) == fullscreen)) {
+    if (IsFullScreenRequest(event)) {
       requested = true;
     } else if (event.type == damage_event_base_ + XDamageNotify && requested) {
       return true;
     }
   }
   return false;
+}
+
+int FullScreenRequests::DrawingsWhileTheRequestIsTheLast(int wanted,
+                                                         std::chrono::seconds patience) {
+  const auto give_up = std::chrono::steady_clock::now() + patience;
+  bool requested = false;
+  int drawings = 0;
+  XEvent event;
+  while (drawings < wanted && NextEvent(give_up - std::chrono::steady_clock::now(), &event)) {
+    if (IsFullScreenRequest(event)) {
+      if (requested) break;
+      requested = true;
+    } else if (event.type == damage_event_base_ + XDamageNotify && requested) {
+      ++drawings;
+    }
+  }
+  return drawings;
+}
+
+std::vector<std::chrono::steady_clock::time_point> FullScreenRequests::DrawingTimes(
+    std::chrono::steady_clock::time_point until) {
+  std::vector<std::chrono::steady_clock::time_point> times;
+  XEvent event;
+  while (NextEvent(until - std::chrono::steady_clock::now(), &event)) {
+    if (event.type == damage_event_base_ + XDamageNotify)
+      times.push_back(std::chrono::steady_clock::now());
+  }
+  return times;
 }

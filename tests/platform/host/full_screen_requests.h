@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 class FullScreenRequests {
  public:
@@ -26,10 +27,20 @@ class FullScreenRequests {
   // Waits until the program has asked to enter or leave full screen and has
   // then drawn into its window; false when `patience` passes first.
   bool WaitForDrawingAfterARequest(std::chrono::seconds patience);
+  // Waits for the program's request, then counts its drawings up to `wanted`
+  // while that request is its last: until it asks again (as a program does
+  // that gives up waiting for an answer) or `patience` passes.
+  int DrawingsWhileTheRequestIsTheLast(int wanted, std::chrono::seconds patience);
+  // When the program drew into its window from now until `until`, as the
+  // reports reached this connection.
+  std::vector<std::chrono::steady_clock::time_point> DrawingTimes(
+      std::chrono::steady_clock::time_point until);
 
  private:
   // Takes the next event within `timeout`; false when none came.
   bool NextEvent(std::chrono::steady_clock::duration timeout, XEvent* event);
+  // True for the program's request to enter or leave full screen.
+  bool IsFullScreenRequest(const XEvent& event);
 
   Display* display_ = nullptr;
   Window window_;

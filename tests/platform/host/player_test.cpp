@@ -30,7 +30,7 @@ void WaitAMinuteAtATime() {
 bool Shows(HostPlayer& player, bool paused) {
   const auto give_up = std::chrono::steady_clock::now() + kPatience;
   while (std::chrono::steady_clock::now() < give_up) {
-    const std::string line = player.ViewerLine(HostClock::now());
+    const std::string line = player.ViewerLine(HostClock::now()).text;
     if (!line.empty() && (line[0] == '\xBA') == paused) return true;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }

@@ -62,7 +62,7 @@ class QueueWindow final : public PresentWindow {
     std::lock_guard lock(mutex_);
     Drain(events);
   }
-  void Present(const DisplayState& state, bool changed, std::string_view) override {
+  void Present(const DisplayState& state, bool changed, const ViewerLineView&) override {
     uint64_t view;
     std::memcpy(&view, state.video_memory, sizeof(view));
     {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "full_screen_requests.h"
@@ -230,6 +231,38 @@ TEST(FullScreen, F11AndAltEnterToggleItAndThePictureStaysLetterboxed) {
   EXPECT_EQ(demo.WaitForExit(kPatience), 255) << demo.Errors();
 }
 
+// mpv's ways to it: f, and a double click in the window (one click does
+// nothing to it).
+TEST(FullScreen, FAndADoubleClickToggleItAsInMpv) {
+  constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+  XvfbServer server(kScreenWidth, kScreenHeight);
+  XWindowManager manager(server.Name(), "demo", kWindowWidth, kWindowHeight);
+  XClient client(server.Name());
+  ChildProcess demo((BuildDirectory() / "demo").string(), DisplayEnvironment(server.Name()));
+  const std::optional<MappedWindow> window = manager.WaitForWindow(kPatience);
+  ASSERT_TRUE(window) << demo.Errors();
+  ASSERT_TRUE(demo.WaitForOutput(kBannerLineEnds[0], kPatience)) << demo.Errors();
+  const TestClock::time_point first_line = demo.OutputPieces().front().arrived;
+  EXPECT_TRUE(ShowsTheShowAtSize(client, window->id, first_line, kWindowWidth, kWindowHeight));
+
+  Press(client, window->id, {"f", XK_f, false});
+  EXPECT_TRUE(ShowsTheShowAtSize(client, window->id, first_line, kScreenWidth, kScreenHeight));
+
+  client.Click(window->id, Button1);
+  client.Click(window->id, Button1);
+  EXPECT_TRUE(ShowsTheShowAtSize(client, window->id, first_line, kWindowWidth, kWindowHeight));
+  // A single click is no toggle: the window stays as it is while the show
+  // draws on (the request, had there been one, would have come before).
+  FullScreenRequests requests(server.Name(), window->id);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  requests.Forget();
+  client.Click(window->id, Button1);
+  EXPECT_EQ(requests.DrawingsWhileTheRequestIsTheLast(1, std::chrono::seconds(2)), 0);
+
+  client.Close(window->id);
+  EXPECT_EQ(demo.WaitForExit(kPatience), 255) << demo.Errors();
+}
+
 // With no window manager (a bare X server, a kiosk), nothing grants full
 // screen: the window keeps its size, and the picture is laid out for that
 // size, whole, after the toggle and after a second one.
@@ -263,5 +296,72 @@ TEST_P(FullScreenWithoutAWindowManager, TheWindowKeepsItsSizeAndShowsThePictureW
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, FullScreenWithoutAWindowManager, ::testing::Values(kF11, kAltEnter),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever the window waits for from the window system, the picture goes on:
+// after a toggle that nobody answers yet (no window manager at all, or one
+// that takes its time), the window keeps drawing the show, and asks nothing
+// more meanwhile; an answer that comes late is taken as it comes.
+struct Answering {
+  const char* name;
+  bool manager;  // a window manager that holds its answer until the test lets it go
+};
+void PrintTo(const Answering& answering, std::ostream* out) {
+  *out << answering.name;
+}
+
+class FullScreenAnswer : public ::testing::TestWithParam<Answering> {};
+
+TEST_P(FullScreenAnswer, ThePictureGoesOnWhileItWaits) {
+  constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+  // In the wireframe, where every refresh shows a new picture: a dozen of
+  // them is a fifth of a second of the show.
+  constexpr int kDrawings = 12;
+  XvfbServer server(kScreenWidth, kScreenHeight);
+  std::optional<XWindowManager> manager;
+  if (GetParam().manager) {
+    manager.emplace(server.Name(), "demo", 0, 0);
+    manager->HoldFullScreenAnswers();
+  }
+  XClient client(server.Name());
+  ChildStart start;
+  start.program = (BuildDirectory() / "demo").string();
+  start.arguments = {"--start", "40"};
+  start.directory = BuildDirectory().string();
+  start.environment = DisplayEnvironment(server.Name());
+  ChildProcess demo(start);
+  const std::optional<Window> window = client.WaitForTopLevelWindow("demo", kPatience);
+  ASSERT_TRUE(window) << demo.Errors();
+  FullScreenRequests requests(server.Name(), *window);
+
+  for (const char* toggle : {"the first toggle", "the second toggle"}) {
+    SCOPED_TRACE(toggle);
+    requests.Forget();
+    Press(client, *window, kF11);
+    EXPECT_EQ(requests.DrawingsWhileTheRequestIsTheLast(kDrawings, kPatience), kDrawings)
+        << demo.Errors();
+  }
+  if (manager) {
+    // The two toggles answered at last leave the window as it was; a third,
+    // answered at once, gives it the whole screen.
+    manager->AnswerHeldRequests();
+    requests.Forget();
+    Press(client, *window, kF11);
+    int width = 0, height = 0;
+    const TestClock::time_point give_up = TestClock::now() + kPatience;
+    while ((!client.Size(*window, &width, &height) || width != kScreenWidth) &&
+           TestClock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(width, kScreenWidth);
+    EXPECT_EQ(height, kScreenHeight);
+    EXPECT_TRUE(requests.WaitForDrawingAfterARequest(kPatience));
+  }
+  client.Close(*window);
+  EXPECT_EQ(demo.WaitForExit(kPatience), 255) << demo.Errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FullScreenAnswer,
+                         ::testing::Values(Answering{"NoWindowManager", false},
+                                           Answering{"AWindowManagerThatTakesItsTime", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 }  // namespace

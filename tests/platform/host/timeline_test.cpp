@@ -90,24 +90,35 @@ struct Reference {
   }
 };
 
-// The rows the viewer's line leaves alone: all but the band at the bottom.
-int RowsAboveTheLine() {
-  return kWindowHeight - RenderViewerLine("", kWindowWidth, ViewerLineScale(kWindowHeight)).height;
+// The window's rows that the viewer's line leaves alone at `place`: all but
+// those its band reaches, with the row the scaling filters into it.
+struct Rows {
+  int first, end;
+};
+Rows RowsOutsideTheLine(ViewerLinePlace place) {
+  const int band = (kViewerLineBandRows * kWindowHeight + kVideoHeight - 1) / kVideoHeight + 1;
+  if (place == ViewerLinePlace::kTop) return {band, kWindowHeight};
+  return {0, kWindowHeight - band};
 }
 
-bool SameAboveTheLine(const RgbImage& shot, const RgbImage& expected) {
+bool SameOutsideTheLine(const RgbImage& shot, const RgbImage& expected,
+                        ViewerLinePlace place = ViewerLinePlace::kBottom) {
   if (shot.width != expected.width || shot.height != expected.height) return false;
-  const size_t bytes = static_cast<size_t>(RowsAboveTheLine()) * kWindowWidth * 3;
-  return std::memcmp(shot.pixels.data(), expected.pixels.data(), bytes) == 0;
+  const Rows rows = RowsOutsideTheLine(place);
+  const size_t row_bytes = static_cast<size_t>(kWindowWidth) * 3;
+  return std::memcmp(shot.pixels.data() + rows.first * row_bytes,
+                     expected.pixels.data() + rows.first * row_bytes,
+                     (rows.end - rows.first) * row_bytes) == 0;
 }
 
-double MeanDifference(const RgbImage& shot, const RgbImage& expected) {
+double MeanDifference(const RgbImage& shot, const RgbImage& expected, ViewerLinePlace place) {
   if (shot.pixels.size() != expected.pixels.size()) return 255;
-  const size_t bytes = static_cast<size_t>(RowsAboveTheLine()) * kWindowWidth * 3;
+  const Rows rows = RowsOutsideTheLine(place);
+  const size_t row_bytes = static_cast<size_t>(kWindowWidth) * 3;
   double total = 0;
-  for (size_t i = 0; i < bytes; ++i)
+  for (size_t i = rows.first * row_bytes; i < rows.end * row_bytes; ++i)
     total += std::abs(shot.pixels[i] - expected.pixels[i]);
-  return total / static_cast<double>(bytes);
+  return total / static_cast<double>((rows.end - rows.first) * row_bytes);
 }
 
 double ProcessorSeconds(pid_t pid) {
@@ -163,18 +174,20 @@ class WindowTimeline : public ::testing::Test {
     if (shift) client_.Key(window_->id, XK_Shift_L, false, ShiftMask);
   }
 
-  // Waits until the window shows `expected` above the viewer's line.
-  ::testing::AssertionResult Shows(const RgbImage& expected, const std::string& what) {
+  // Waits until the window shows `expected` outside the viewer's line, which
+  // is at `place`.
+  ::testing::AssertionResult Shows(const RgbImage& expected, const std::string& what,
+                                   ViewerLinePlace place = ViewerLinePlace::kBottom) {
     const TestClock::time_point give_up = TestClock::now() + kPictureWait;
     RgbImage shot;
     while (TestClock::now() < give_up) {
       shot = client_.Capture(window_->id);
-      if (SameAboveTheLine(shot, expected)) return ::testing::AssertionSuccess();
+      if (SameOutsideTheLine(shot, expected, place)) return ::testing::AssertionSuccess();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return ::testing::AssertionFailure()
            << "the window never showed " << what << "; the last shot is off by "
-           << MeanDifference(shot, expected) << " on average";
+           << MeanDifference(shot, expected, place) << " on average";
   }
 
   void PlayTheHoldAtSpeed(KeySym key, double speed);
@@ -287,7 +300,8 @@ TEST_F(WindowTimeline, EverySeekShowsTheCapturesDisplayAtItsTarget) {
   // End: the closing picture, from its first refresh.
   Press(XK_End);
   const TimeUnits end = SeekTarget({ViewerCommand::kToEnd}, 0, reference.timeline);
-  EXPECT_TRUE(Shows(reference.WindowAt(end), "the credits text"));
+  // Its text fills the lower half: the line is at the top.
+  EXPECT_TRUE(Shows(reference.WindowAt(end), "the credits text", ViewerLinePlace::kTop));
   client_.Close(window_->id);
   EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
 }
@@ -306,7 +320,7 @@ TEST_F(WindowTimeline, PauseHoldsThePictureIdleAndStepsGoRefreshByRefresh) {
   const double processor_before = ProcessorSeconds(demo_->Pid());
   std::this_thread::sleep_for(std::chrono::seconds(2));
   const double processor_used = ProcessorSeconds(demo_->Pid()) - processor_before;
-  EXPECT_TRUE(SameAboveTheLine(client_.Capture(window_->id), held));
+  EXPECT_TRUE(SameOutsideTheLine(client_.Capture(window_->id), held));
   EXPECT_LT(processor_used, 0.05) << "seconds of processor in two seconds of pause";
 
   // Five steps forward: the next five refreshes; one back: the one before.
@@ -348,7 +362,7 @@ TEST_F(WindowTimeline, ASeekBackForgetsTheEscAfterItAndASeekPastItKeepsIt) {
   // that the wireframe reads it (the first play after it also works the
   // timeline out again, which takes a while on a slow machine).
   const TestClock::time_point give_up = TestClock::now() + kPictureWait;
-  while (SameAboveTheLine(client_.Capture(window_->id), held) && TestClock::now() < give_up)
+  while (SameOutsideTheLine(client_.Capture(window_->id), held) && TestClock::now() < give_up)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   client_.Key(window_->id, XK_Escape, false);
@@ -385,6 +399,31 @@ TEST_F(WindowTimeline, ASeekBackForgetsTheEscAfterItAndASeekPastItKeepsIt) {
   EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
 }
 
+// The wheel seeks as the arrow keys do: 5 s a notch, forward for a notch
+// away from the viewer and back for one towards them.
+TEST_F(WindowTimeline, TheWheelSeeksFiveSecondsANotch) {
+  const Reference reference({kSeed, std::nullopt});
+  Start({});
+  PauseAtTheStart(reference);
+  Press(XK_4);  // into the wireframe, where every refresh shows a new frame
+  TimeUnits at = SeekTarget({ViewerCommand::kToTenth, 4}, 0, reference.timeline);
+  ASSERT_TRUE(Shows(reference.WindowAt(at), "40 % of the show"));
+  struct Notches {
+    unsigned button;
+    int count, seconds;
+  };
+  for (const Notches notches : {Notches{Button4, 2, 5}, Notches{Button5, 1, -5}}) {
+    for (int i = 0; i < notches.count; ++i) {
+      client_.Click(window_->id, notches.button);
+      at = SeekTarget({ViewerCommand::kSeekBy, notches.seconds}, at, reference.timeline);
+    }
+    EXPECT_TRUE(Shows(reference.WindowAt(at), std::to_string(notches.count) + " notches"))
+        << "at " << UnitsToSeconds(at) << " s";
+  }
+  client_.Close(window_->id);
+  EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
+}
+
 // Pixels of the text screen's ink in `shot`: more than the cursor's few
 // when there is text on it.
 int InkPixels(const RgbImage& shot) {
@@ -411,7 +450,7 @@ TEST_F(WindowTimeline, StartShowsTheDisplayAtItsInstantFirst) {
     ASSERT_LT(InkPixels(shot), kMostInkWithoutText) << "text on view, the banner's?";
     for (const ReferenceView& view : ReferenceViewsDuring(kStart, kStart + elapsed, kSeed)) {
       if (view.until >= kStart &&
-          SameAboveTheLine(shot, ExpectedWindow(view.picture, kWindowWidth, kWindowHeight)))
+          SameOutsideTheLine(shot, ExpectedWindow(view.picture, kWindowWidth, kWindowHeight)))
         return;
     }
     ASSERT_LT(TestClock::now() - launched, kPatience) << "the display at 1:35 never came";
@@ -435,7 +474,7 @@ void WindowTimeline::PlayTheHoldAtSpeed(KeySym key, double speed) {
   Press(key);
   Press(XK_space);
   const TestClock::time_point played = TestClock::now();
-  while (SameAboveTheLine(client_.Capture(window_->id), opener) &&
+  while (SameOutsideTheLine(client_.Capture(window_->id), opener) &&
          TestClock::now() - played < kPatience) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -89,9 +89,14 @@ XWindowManager::XWindowManager(const std::string& display, const std::string& ti
   thread_ = std::thread([this] { Manage(); });
 }
 
+namespace {
+// What the test's thread tells the manager's, through its pipe.
+constexpr char kStopManaging = 1;
+constexpr char kAnswerHeldRequests = 2;
+}  // namespace
+
 XWindowManager::~XWindowManager() {
-  const char stop = 1;
-  if (write(stop_pipe_[1], &stop, 1) != 1) std::abort();
+  if (write(stop_pipe_[1], &kStopManaging, 1) != 1) std::abort();
   thread_.join();
   close(stop_pipe_[0]);
   close(stop_pipe_[1]);
@@ -104,6 +109,25 @@ std::optional<MappedWindow> XWindowManager::WaitForWindow(std::chrono::seconds p
   return mapped_;
 }
 
+void XWindowManager::HoldFullScreenAnswers() {
+  holding_answers_ = true;
+}
+
+void XWindowManager::HoldMapping() {
+  holding_mapping_ = true;
+}
+
+bool XWindowManager::WaitForMapRequest(std::chrono::seconds patience) {
+  std::unique_lock lock(mutex_);
+  return mapped_changed_.wait_for(lock, patience, [&] { return map_requested_; });
+}
+
+void XWindowManager::AnswerHeldRequests() {
+  holding_answers_ = false;
+  holding_mapping_ = false;
+  if (write(stop_pipe_[1], &kAnswerHeldRequests, 1) != 1) std::abort();
+}
+
 void XWindowManager::Manage() {
   for (;;) {
     while (XPending(display_) > 0) {
@@ -113,7 +137,16 @@ void XWindowManager::Manage() {
     }
     pollfd waits[2] = {{ConnectionNumber(display_), POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}};
     poll(waits, 2, -1);
-    if (waits[1].revents != 0) return;
+    if (waits[1].revents != 0) {
+      char told = kStopManaging;
+      if (read(stop_pipe_[0], &told, 1) != 1 || told == kStopManaging) return;
+      for (const XClientMessageEvent& request : held_requests_)
+        AnswerFullScreenRequest(request);
+      held_requests_.clear();
+      for (const Window window : held_maps_)
+        MapTitledWindow(window);
+      held_maps_.clear();
+    }
   }
 }
 
@@ -128,63 +161,83 @@ void XWindowManager::HandleEvent(XEvent& event) {
   } else if (event.type == MapRequest) {
     const Window window = event.xmaprequest.window;
     if (WindowName(display_, window) == title_) {
-      Window root;
-      int x, y;
-      unsigned w = 0, h = 0, border, depth;
-      XGetGeometry(display_, window, &root, &x, &y, &w, &h, &border, &depth);
-      if (width_ > 0 && height_ > 0) XMoveResizeWindow(display_, window, 0, 0, width_, height_);
-      XMapWindow(display_, window);
-      XSync(display_, False);
-      std::lock_guard lock(mutex_);
-      mapped_ = MappedWindow{window, static_cast<int>(w), static_cast<int>(h)};
+      {
+        std::lock_guard lock(mutex_);
+        map_requested_ = true;
+      }
       mapped_changed_.notify_all();
+      if (holding_mapping_) {
+        held_maps_.push_back(window);
+      } else {
+        MapTitledWindow(window);
+      }
     } else {
       XMapWindow(display_, window);
     }
   } else if (event.type == ClientMessage &&
              event.xclient.message_type == XInternAtom(display_, "_NET_WM_STATE", False)) {
-    const Atom fullscreen = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
-    const Window window = event.xclient.window;
-    if (static_cast<Atom>(event.xclient.data.l[1]) != fullscreen &&
-        static_cast<Atom>(event.xclient.data.l[2]) != fullscreen)
-      return;
-    constexpr long kRemove = 0, kAdd = 1, kToggle = 2;
-    Atom state = None;
-    unsigned long count = 0;
-    {
-      Atom type;
-      int format;
-      unsigned long after;
-      unsigned char* data = nullptr;
-      if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), 0, 16,
-                             False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-          data != nullptr) {
-        if (count > 0) state = reinterpret_cast<Atom*>(data)[0];
-        XFree(data);
-      }
+    if (holding_answers_) {
+      held_requests_.push_back(event.xclient);
+    } else {
+      AnswerFullScreenRequest(event.xclient);
     }
-    const bool is_fullscreen = count > 0 && state == fullscreen;
-    const long action = event.xclient.data.l[0];
-    const bool make_fullscreen = action == kAdd || (action == kToggle && !is_fullscreen);
-    if (action == kRemove || action == kAdd || action == kToggle) {
-      if (make_fullscreen && !is_fullscreen) {
-        Window root;
-        unsigned w, h, border, depth;
-        XGetGeometry(display_, window, &root, &saved_x_, &saved_y_, &w, &h, &border, &depth);
-        saved_width_ = static_cast<int>(w);
-        saved_height_ = static_cast<int>(h);
-        const Screen* screen = DefaultScreenOfDisplay(display_);
-        XMoveResizeWindow(display_, window, 0, 0, screen->width, screen->height);
-        XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM,
-                        32, PropModeReplace, reinterpret_cast<const unsigned char*>(&fullscreen),
-                        1);
-      } else if (!make_fullscreen && is_fullscreen) {
-        XMoveResizeWindow(display_, window, saved_x_, saved_y_, saved_width_, saved_height_);
-        XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM,
-                        32, PropModeReplace, nullptr, 0);
-      }
-      XSync(display_, False);
+  }
+}
+
+void XWindowManager::MapTitledWindow(Window window) {
+  Window root;
+  int x, y;
+  unsigned w = 0, h = 0, border, depth;
+  XGetGeometry(display_, window, &root, &x, &y, &w, &h, &border, &depth);
+  if (width_ > 0 && height_ > 0) XMoveResizeWindow(display_, window, 0, 0, width_, height_);
+  XMapWindow(display_, window);
+  XSync(display_, False);
+  std::lock_guard lock(mutex_);
+  mapped_ = MappedWindow{window, static_cast<int>(w), static_cast<int>(h)};
+  mapped_changed_.notify_all();
+}
+
+void XWindowManager::AnswerFullScreenRequest(const XClientMessageEvent& request) {
+  const Atom fullscreen = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
+  const Window window = request.window;
+  if (static_cast<Atom>(request.data.l[1]) != fullscreen &&
+      static_cast<Atom>(request.data.l[2]) != fullscreen)
+    return;
+  constexpr long kRemove = 0, kAdd = 1, kToggle = 2;
+  Atom state = None;
+  unsigned long count = 0;
+  {
+    Atom type;
+    int format;
+    unsigned long after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), 0, 16,
+                           False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+      if (count > 0) state = reinterpret_cast<Atom*>(data)[0];
+      XFree(data);
     }
+  }
+  const bool is_fullscreen = count > 0 && state == fullscreen;
+  const long action = request.data.l[0];
+  const bool make_fullscreen = action == kAdd || (action == kToggle && !is_fullscreen);
+  if (action == kRemove || action == kAdd || action == kToggle) {
+    if (make_fullscreen && !is_fullscreen) {
+      Window root;
+      unsigned w, h, border, depth;
+      XGetGeometry(display_, window, &root, &saved_x_, &saved_y_, &w, &h, &border, &depth);
+      saved_width_ = static_cast<int>(w);
+      saved_height_ = static_cast<int>(h);
+      const Screen* screen = DefaultScreenOfDisplay(display_);
+      XMoveResizeWindow(display_, window, 0, 0, screen->width, screen->height);
+      XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM, 32,
+                      PropModeReplace, reinterpret_cast<const unsigned char*>(&fullscreen), 1);
+    } else if (!make_fullscreen && is_fullscreen) {
+      XMoveResizeWindow(display_, window, saved_x_, saved_y_, saved_width_, saved_height_);
+      XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM, 32,
+                      PropModeReplace, nullptr, 0);
+    }
+    XSync(display_, False);
   }
 }
 
@@ -294,6 +347,30 @@ void XClient::Key(Window window, KeySym keysym, bool press, unsigned modifiers) 
   key.keycode = XKeysymToKeycode(display_, keysym);
   key.same_screen = True;
   XSendEvent(display_, window, True, press ? KeyPressMask : KeyReleaseMask, &event);
+  XSync(display_, False);
+}
+
+void XClient::Click(Window window, unsigned button) {
+  int width = 0, height = 0;
+  Size(window, &width, &height);
+  for (const bool press : {true, false}) {
+    XEvent event = {};
+    XButtonEvent& click = event.xbutton;
+    click.type = press ? ButtonPress : ButtonRelease;
+    click.display = display_;
+    click.window = window;
+    click.root = DefaultRootWindow(display_);
+    click.subwindow = None;
+    click.time = CurrentTime;
+    click.x = width / 2;
+    click.y = height / 2;
+    click.x_root = click.x;
+    click.y_root = click.y;
+    click.state = press ? 0 : Button1Mask << (button - Button1);
+    click.button = button;
+    click.same_screen = True;
+    XSendEvent(display_, window, True, press ? ButtonPressMask : ButtonReleaseMask, &event);
+  }
   XSync(display_, False);
 }
 

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/pc/display_render.h"
 
@@ -58,9 +60,20 @@ class XWindowManager {
   // The window titled `title` once it is mapped, or nullopt after `patience`.
   std::optional<MappedWindow> WaitForWindow(std::chrono::seconds patience);
 
+  // From now on full-screen requests wait, unanswered, as with a manager that
+  // takes its time, until AnswerHeldRequests answers those that came.
+  void HoldFullScreenAnswers();
+  // The same for the window titled `title` asking to be mapped; true once it
+  // has asked, or false after `patience`.
+  void HoldMapping();
+  bool WaitForMapRequest(std::chrono::seconds patience);
+  void AnswerHeldRequests();
+
  private:
   void Manage();
   void HandleEvent(XEvent& event);
+  void AnswerFullScreenRequest(const XClientMessageEvent& request);
+  void MapTitledWindow(Window window);
 
   Display* display_ = nullptr;
   std::string title_;
@@ -70,6 +83,11 @@ class XWindowManager {
   std::condition_variable mapped_changed_;
   std::optional<MappedWindow> mapped_;
   int saved_x_ = 0, saved_y_ = 0, saved_width_ = 0, saved_height_ = 0;  // before full screen
+  std::atomic<bool> holding_answers_{false};
+  std::atomic<bool> holding_mapping_{false};
+  std::vector<XClientMessageEvent> held_requests_;  // the manager's thread's own
+  std::vector<Window> held_maps_;                   // the manager's thread's own
+  bool map_requested_ = false;                      // under mutex_
   std::thread thread_;
 };
 
@@ -101,6 +119,10 @@ class XClient {
   // The key `keysym` pressed and released with Ctrl held, Ctrl going down
   // first and up last, as a person types Ctrl+C.
   void ControlKey(Window window, KeySym keysym);
+  // The mouse button `button` (Button1 the left one, Button4 and Button5 a
+  // notch of the wheel away and towards) pressed and released over the
+  // window's middle.
+  void Click(Window window, unsigned button);
 
   // How many X errors the server reported for this client's requests.
   int Errors() const;

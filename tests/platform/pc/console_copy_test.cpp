@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <string>
+#include <vector>
 
 namespace {
 // A stream of the test's own that counts the writes that reach it and fails
@@ -17,11 +18,15 @@ struct Sink {
   int writes = 0;
   bool failing = false;
   std::string received;
+  // What the copy says of its line while each write reaches the stream.
+  const ConsoleCopy* copy = nullptr;
+  std::vector<bool> open_while_written;
 };
 
 ssize_t WriteToSink(void* cookie, const char* data, size_t size) {
   Sink* sink = static_cast<Sink*>(cookie);
   ++sink->writes;
+  if (sink->copy != nullptr) sink->open_while_written.push_back(sink->copy->LineOpen());
   if (sink->failing) {
     errno = EPIPE;
     return -1;
@@ -100,6 +105,23 @@ TEST(ConsoleCopy, KnowsWhetherItsTextStopsInTheMiddleOfALine) {
     copy.Write(step.cp437);
     EXPECT_EQ(copy.LineOpen(), step.open_after) << "after \"" << step.cp437 << "\"";
   }
+  std::fclose(stream);
+}
+
+// A break's notice reads the line from a signal handler the moment the text
+// is on the terminal: a line the text leaves open is open by then, and one
+// it ends is still open until its end is out, so the notice never shares a
+// line with the text.
+TEST(ConsoleCopy, ALineIsOpenAsSoonAsTextThatLeavesItOpenIsOut) {
+  Sink sink;
+  std::FILE* stream = OpenSink(&sink);
+  ASSERT_NE(stream, nullptr);
+  ConsoleCopy copy(stream);
+  sink.copy = &copy;
+  copy.Write("Looking for GUS ...");
+  copy.Write("Failed\r\n");
+  EXPECT_EQ(sink.open_while_written, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(copy.LineOpen());
   std::fclose(stream);
 }
 
