@@ -121,6 +121,12 @@ END {
       "within", 100)
   row("Window's seek, 5 s back from the credits", "BM_SeekToTheEndAndBack/back_from_the_end/manual_time",
       "the window's goal", "", "within", 100)
+  row("Held Left, 30 a second: a key's longest wait", "BM_HeldKey/left/iterations:1/manual_time",
+      "one seek back, to its picture", "BM_OneSeekBack/iterations:1/manual_time", "at_most", 1)
+  row("Held Shift+Left, 30 a second: longest wait", "BM_HeldKey/shift_left/iterations:1/manual_time",
+      "one seek back, to its picture", "BM_OneSeekBack/iterations:1/manual_time", "at_most", 1)
+  row("100 seeks back in 2 s: idle after the last", "BM_SeeksBackInABurst/iterations:1/manual_time",
+      "one seek back, to its picture", "BM_OneSeekBack/iterations:1/manual_time", "at_most", 1)
   # Two refreshes of the host's display, 60 Hz under Xvfb.
   row("Longest gap around F11, no window manager",
       "BM_LongestGapAroundFullScreen/window_manager:0/iterations:1/manual_time",

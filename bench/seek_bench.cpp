@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "bench/bench_support.h"
-#include "platform/host/display_handoff.h"
 #include "platform/host/player.h"
+#include "platform/player/display_handoff.h"
 #include "sequencer/program_frame.h"
 
 namespace {
@@ -24,7 +24,7 @@ class PausedShow {
  public:
   PausedShow()
       : handoff_(&NoWindowToWake),
-        player_(handoff_, &NoWindowToWake, {kDefaultTimeOfDay, std::nullopt, false}),
+        player_(handoff_, &NoWindowToWake, {kDefaultTimeOfDay}),
         show_([this] { player_.Play(RunProgram); }) {
     // The first command works out the timeline too; the figures are of the
     // seeks after it.
@@ -75,8 +75,8 @@ BENCHMARK_CAPTURE(BM_SeekToTheEndAndBack, forward_over_the_whole_show,
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 // From the credits text 5 s back: the whole show replayed from its start.
-BENCHMARK_CAPTURE(BM_SeekToTheEndAndBack, back_from_the_end, ViewerCommand{ViewerCommand::kSeekBy, -5},
-                  ViewerCommand{ViewerCommand::kToEnd})
+BENCHMARK_CAPTURE(BM_SeekToTheEndAndBack, back_from_the_end,
+                  ViewerCommand{ViewerCommand::kSeekBy, -5}, ViewerCommand{ViewerCommand::kToEnd})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 }  // namespace

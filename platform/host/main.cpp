@@ -1,5 +1,6 @@
 // The show's program: it plays in a window, in real time, and ends with the
 // show's exit code.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 
@@ -7,6 +8,7 @@
 #include "platform/host/run.h"
 #include "platform/options/instant_text.h"
 #include "platform/pc/picture_search.h"
+#include "platform/pc/time_of_day.h"
 #include "platform/player/show_timeline.h"
 #include "sequencer/program_frame.h"
 
@@ -16,14 +18,18 @@ int main(int argc, char** argv) {
   if (parsed.options.pictures) UsePicturesFrom(*parsed.options.pictures);
   HostRunSettings settings = parsed.options.run;
   if (argc > 0) settings.started_as = argv[0];
-  if (settings.start) {
-    // A silent play of the show, a fraction of a second, says how long it is.
-    const TimeUnits end = WorkOutTimeline(RunProgram, kDefaultTimeOfDay, KeyLog()).length;
-    if (*settings.start > end) {
-      std::fprintf(stderr, "demo: --start: the show ends at %s, before %s (see --help)\n",
-                   InstantText(end).c_str(), InstantText(*settings.start).c_str());
-      return kUsageExitCode;
-    }
+  settings.seed = settings.seed.value_or(TimeOfDayAt(std::chrono::system_clock::now()));
+  // A start takes the run's timeline: a silent play of its show (a fraction
+  // of a second) says how long it is and where its scenes are; the player
+  // goes by it from there. Without one, the player works it out when a
+  // viewer's key first needs it, and the show starts with the program.
+  if (settings.start || settings.start_at_closing_picture)
+    settings.timeline = WorkOutTimeline(RunProgram, *settings.seed, KeyLog());
+  if (settings.start && *settings.start > settings.timeline->length) {
+    std::fprintf(stderr, "demo: --start: the show ends at %s, before %s (see --help)\n",
+                 InstantText(settings.timeline->length).c_str(),
+                 InstantText(*settings.start).c_str());
+    return kUsageExitCode;
   }
 #if defined(SIGPIPE)
   // A closed standard output (`demo | head`) stops the console's copy there,

@@ -22,10 +22,10 @@ LoopEnd RunPresentLoop(PresentWindow& window, DisplayHandoff& handoff, DisplaySt
     // or the viewer's line changes.
     std::optional<HostClock::duration> timeout;
     const HostClock::time_point before = HostClock::now();
-    const bool line_changed = window.ViewerLine(before) != shown_line;
+    const bool line_changed = window.ViewerLine(before, shown_serial) != shown_line;
     if (events.redraw || line_changed || handoff.HasNewer(shown_serial)) {
       timeout = std::max(next_present - before, HostClock::duration::zero());
-    } else if (const auto line_changes = window.ViewerLineChangesAt(before)) {
+    } else if (const auto line_changes = window.ViewerLineChangesAt(before, shown_serial)) {
       timeout = std::max(*line_changes - before, HostClock::duration::zero());
     }
     window.WaitForEvents(timeout, &events);
@@ -35,13 +35,14 @@ LoopEnd RunPresentLoop(PresentWindow& window, DisplayHandoff& handoff, DisplaySt
     const HostClock::time_point now = HostClock::now();
     if (now < next_present) continue;
     const bool changed = handoff.TakeNewer(shown, &shown_serial);
-    const ViewerLineView line = window.ViewerLine(now);
+    const ViewerLineView line = window.ViewerLine(now, shown_serial);
     if (!changed && !events.redraw && line == shown_line) continue;
     // A resize that came with the new copy is taken in before it is drawn.
     window.TakeQueuedEvents(&events);
     NoteWakeUp(events, handoff);
     if (events.closed) return LoopEnd::kClosed;
     window.Present(shown, changed || events.remade, line);
+    window.Presented(shown_serial);
     shown_line = line;
     events.redraw = events.remade = false;
     // Once per refresh of the host's display at most; with vsync the

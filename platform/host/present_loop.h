@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "platform/host/clock.h"
-#include "platform/host/display_handoff.h"
 #include "platform/pc/display_state.h"
+#include "platform/player/display_handoff.h"
 #include "platform/player/viewer_line_render.h"
 
 // What the window's events have told the loop since it last looked.
@@ -34,12 +34,17 @@ class PresentWindow {
   // the picture unless its text is "".
   virtual void Present(const DisplayState& state, bool changed,
                        const ViewerLineView& viewer_line) = 0;
-  // The viewer's line at `now` (its text "" while hidden), and when it next
-  // changes by itself (nothing when it stays as it is).
-  virtual ViewerLineView ViewerLine(HostClock::time_point) { return {}; }
-  virtual std::optional<HostClock::time_point> ViewerLineChangesAt(HostClock::time_point) {
+  // The viewer's line at `now` over the handoff's copy `serial` (its text ""
+  // while hidden), and when it next changes by itself (nothing when it stays
+  // as it is).
+  virtual ViewerLineView ViewerLine(HostClock::time_point, uint64_t) { return {}; }
+  virtual std::optional<HostClock::time_point> ViewerLineChangesAt(HostClock::time_point,
+                                                                   uint64_t) {
     return std::nullopt;
   }
+  // The handoff's copy `serial` has just been presented (0: the display the
+  // window opened with).
+  virtual void Presented(uint64_t) {}
   // One refresh of the display the window is on.
   virtual HostClock::duration RefreshPeriod() const = 0;
 };

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/host/display_handoff.h"
 #include "platform/host/keys.h"
 #include "platform/host/library_leaks.h"
 #include "platform/host/no_window_line.h"
@@ -21,6 +20,7 @@
 #include "platform/pc/console_copy.h"
 #include "platform/pc/time_of_day.h"
 #include "platform/pc/video_hardware.h"
+#include "platform/player/display_handoff.h"
 #include "platform/player/viewer_commands.h"
 
 namespace {
@@ -119,7 +119,7 @@ std::optional<ViewerCommand> WheelCommand(const SDL_MouseWheelEvent& wheel, int*
   const int away = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
   *notches = std::abs(away);
   if (away == 0) return std::nullopt;
-  return ViewerCommandOfKey(away > 0 ? "ArrowRight" : "ArrowLeft", false);
+  return ViewerCommandOfKey(away > 0 ? "ArrowRight" : "ArrowLeft", {});
 }
 
 bool IsBreak(const SDL_KeyboardEvent& key) {
@@ -130,8 +130,10 @@ bool IsBreak(const SDL_KeyboardEvent& key) {
 
 // The viewer's command of a key event, if it is one of the viewer's keys.
 std::optional<ViewerCommand> ViewerCommandOf(const SDL_KeyboardEvent& key) {
-  if ((key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return std::nullopt;
-  return ViewerCommandOfKey(KeyName(key.keysym.sym), (key.keysym.mod & KMOD_SHIFT) != 0);
+  const Uint16 mod = key.keysym.mod;
+  return ViewerCommandOfKey(KeyName(key.keysym.sym),
+                            {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0,
+                             (mod & KMOD_GUI) != 0});
 }
 
 // The host's window as the present loop drives it: SDL's event queue, where
@@ -160,10 +162,14 @@ class SdlPresentWindow final : public PresentWindow {
                const ViewerLineView& viewer_line) override {
     window_.Present(state, changed, viewer_line);
   }
-  ViewerLineView ViewerLine(HostClock::time_point now) override { return player_.ViewerLine(now); }
-  std::optional<HostClock::time_point> ViewerLineChangesAt(HostClock::time_point now) override {
-    return player_.ViewerLineChangesAt(now);
+  ViewerLineView ViewerLine(HostClock::time_point now, uint64_t serial) override {
+    return player_.ViewerLine(now, serial);
   }
+  std::optional<HostClock::time_point> ViewerLineChangesAt(HostClock::time_point now,
+                                                           uint64_t serial) override {
+    return player_.ViewerLineChangesAt(now, serial);
+  }
+  void Presented(uint64_t serial) override { player_.Presented(serial); }
   HostClock::duration RefreshPeriod() const override { return window_.RefreshPeriod(); }
 
  private:
@@ -283,8 +289,9 @@ int RunOnHostMachine(void (*program)(), const HostRunSettings& settings, ErrorBo
   if (settings.fullscreen) window->ToggleFullscreen();
   DisplayHandoff handoff(&PostWakeUp);
   const uint32_t seed = settings.seed.value_or(TimeOfDayAt(std::chrono::system_clock::now()));
-  HostPlayer player(handoff, &PostViewerLineChanged,
-                    {seed, settings.start, settings.start_at_closing_picture});
+  HostPlayer player(
+      handoff, &PostViewerLineChanged,
+      {seed, settings.timeline, settings.start.value_or(0), settings.start_at_closing_picture});
   ShowThread show(player, program);
   SdlPresentWindow presented(*window, player);
   // Until the show hands it a view, the window shows what the display shows

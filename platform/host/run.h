@@ -12,16 +12,21 @@
 
 #include "platform/host/error_box.h"
 #include "platform/pc/machine_timing.h"
+#include "platform/player/show_timeline.h"
 
 // How the window plays the show: the seed (the time of day when not given),
 // where the show is first shown (its start when not given), whether the
 // window starts in full screen, and the command the program was started by.
+// The timeline, when given, is the show's with no key pressed and that seed,
+// worked out already; otherwise the player works it out when a viewer's key
+// first needs it.
 struct HostRunSettings {
   std::optional<uint32_t> seed;
   std::optional<TimeUnits> start;
   bool start_at_closing_picture = false;  // "--start end"
   bool fullscreen = false;                // "--fullscreen"
   std::string started_as;                 // argv[0], for the hint of no display
+  std::optional<ShowTimeline> timeline;
 };
 
 // Plays `program` in a window titled "demo" and returns the process's exit

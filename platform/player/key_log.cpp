@@ -2,30 +2,26 @@
 
 #include <algorithm>
 
-std::vector<KeyLog::Event>::iterator KeyLog::After(TimeUnits time) {
+std::vector<KeyLog::Event>::const_iterator KeyLog::After(TimeUnits time) const {
   return std::upper_bound(events_.begin(), events_.end(), time,
                           [](TimeUnits t, const Event& logged) { return t < logged.time; });
 }
 
-void KeyLog::Add(const Event& event) {
-  // After any event of the same instant, as the machine delivers them.
-  events_.insert(After(event.time), event);
-  ++version_;
-}
-
 void KeyLog::AddKey(TimeUnits time, uint8_t scan_code) {
-  Add({time, false, scan_code});
+  // After any event of the same instant, as the machine delivers them.
+  events_.insert(After(time), {time, false, scan_code});
 }
 
 void KeyLog::AddBreak(TimeUnits time) {
-  Add({time, true, 0});
+  events_.insert(After(time), {time, true, 0});
 }
 
 void KeyLog::ForgetAfter(TimeUnits time) {
-  const auto later = After(time);
-  if (later == events_.end()) return;
-  events_.erase(later, events_.end());
-  ++version_;
+  events_.erase(After(time), events_.end());
+}
+
+bool KeyLog::HasEventsAfter(TimeUnits time) const {
+  return After(time) != events_.end();
 }
 
 void KeyLog::ScheduleOn(SteppedMachine& machine) const {

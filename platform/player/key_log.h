@@ -15,23 +15,23 @@ class KeyLog {
   void AddBreak(TimeUnits time);
   // Forgets what came after `time`.
   void ForgetAfter(TimeUnits time);
+  // True when something came after `time`.
+  bool HasEventsAfter(TimeUnits time) const;
   // Schedules every logged event on `machine`, at its instant.
   void ScheduleOn(SteppedMachine& machine) const;
-  // Counts every change, so that whoever keeps a result worked out from the
-  // log can tell that it is stale.
-  uint64_t Version() const { return version_; }
   bool Empty() const { return events_.empty(); }
+  // Two logs are the same when they give a run the same input.
+  bool operator==(const KeyLog&) const = default;
 
  private:
   struct Event {
     TimeUnits time;
     bool is_break;
     uint8_t scan_code;
+    bool operator==(const Event&) const = default;
   };
   // The first event after `time`.
-  std::vector<Event>::iterator After(TimeUnits time);
-  void Add(const Event& event);
+  std::vector<Event>::const_iterator After(TimeUnits time) const;
 
   std::vector<Event> events_;  // in time order
-  uint64_t version_ = 0;
 };

@@ -1,121 +1,253 @@
-// What the window's player and the page's player share: the show played as a
-// timeline, one run at a time on a fresh core, paced through a ViewerClock.
-// A seek back ends the run (Replay) and replays the show from its start,
-// unpaced, with the key log up to the target, then paces it from there; a
-// seek forward plays on unpaced. The run's seed is chosen once, so every
-// replay is the same show. The viewer's commands go by the show's timeline,
-// worked out again (a dry run) when the key log has changed since.
+// The show played as a timeline, written once for the window and the page:
+// the run loop, the paced wait, the viewer's commands and keys, and what the
+// viewer's console and line are given. A machine adds only its pacing clock,
+// its sleep and wake-up and its presenting (player_machine.h).
 //
-// It knows no threads and no clock of its own: the caller passes the pacing
-// clock's `now` (seconds, of any origin) and keeps whatever lock it needs.
-// A wait of a run goes: Paced, then until WaitOver, DeliverInput and the
-// commands (TakeCommands) as they come; SeekingForward ends it at once.
+// Runs. Each run plays the show from its start on a fresh core (PlayerCore)
+// with the play's seed and its key log, so every run is the same show up to
+// the first key that differs. At each wait of a paced run the player
+// delivers the keys that came, takes the viewer's commands, offers the
+// display to the presenter (display_handoff.h) and sleeps until the viewer's
+// clock says the wait is over. A seek forward plays the run on, unpaced, up
+// to the wait that holds its target; a seek back forgets the keys after its
+// target and ends the run, and the next run replays the show unpaced to the
+// target. A run is ended in one place (EndRun, an exception that unwinds the
+// show) and caught in one place (Play).
+//
+// Commands collapse as a video player's do: the commands waiting when the
+// player looks are taken together, their seeks one after another from where
+// the last one left off, so that they make one net target (Left five times is
+// 25 s back); a run played unpaced to a target looks at its waits for newer
+// commands and goes on to the newest target, or replays to it when it lies
+// behind. A held key never builds a queue.
+//
+// The timeline (the scenes and the length) is that of the key log as it is.
+// Once a viewer has used it (or it was given), it is worked out before a
+// run starts whenever the log has changed since (by a dry run, unless the
+// log's timeline is known), and a command that comes while it does not fit
+// the log ends the run to work it out first: a command always goes by the
+// timeline of the show it acts on, and the seek after it replays once,
+// straight to its target. A seek back that lands where it lands by any
+// timeline is taken at once.
+//
+// What the viewer sees: the instant on the line (or the bar) is that of the
+// display presented, and after a seek the viewer's clock stands at the
+// target until its display has been presented, so the line's time and its
+// picture change together.
+//
+// Threads: the show's side (Play and the run's waits) and the viewer's side
+// (every public call after Play) meet under the player's lock. Whatever the
+// viewer's side changes, it changes under the lock and then wakes the show's
+// side (PlayerMachine::Wake), which reads it under the lock before it
+// sleeps again; the machine's Sleep lets go of the lock while it sleeps. So
+// no command is lost while the show sleeps.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/pc/stepped_machine.h"
+#include "platform/player/console_echo.h"
+#include "platform/player/display_handoff.h"
 #include "platform/player/key_log.h"
+#include "platform/player/player_machine.h"
 #include "platform/player/show_timeline.h"
 #include "platform/player/viewer_clock.h"
 #include "platform/player/viewer_commands.h"
+#include "platform/player/viewer_line_render.h"
+
+class PlayerCore;
+
+// What differs in how the window and the page play the show.
+struct PlayingStyle {
+  // A show that fell further behind its clock than this (a machine that was
+  // suspended, a page the browser gave no turn) goes on from there; less
+  // behind, it makes up for it at once, unpaced.
+  double most_behind_seconds;
+  // At the show's end the player stays, and a seek back plays it again.
+  bool stays_after_the_end;
+  // The timeline is always on view (the page's bar): when the run's scenes
+  // part from it (an Esc in the wireframe) it is worked out again at once.
+  bool timeline_always_on_view;
+};
+inline constexpr PlayingStyle kWindowStyle{1.0, false, false};
+inline constexpr PlayingStyle kPageStyle{0.1, true, true};
+
+// A wait of the show, on its clock: its display is what the show left there
+// from `from` to `until`.
+struct ShowWait {
+  TimeUnits from = 0;
+  TimeUnits until = 0;
+};
+
+// What the viewer's line or bar shows.
+struct PlayerView {
+  bool paused = false;  // by the viewer
+  bool ended = false;   // at the show's end, where the page's player stays
+  int speed_step = 0;
+  // The waits whose display is presented, and the show's instant on view:
+  // where the viewer's clock is, within them.
+  ShowWait shown;
+  TimeUnits instant = 0;
+  // The pacing clock's time when the viewer last changed something, or last
+  // saw a seek's picture come; below 0 before the first command.
+  double changed_at = -1;
+  // The viewer's line (code page 437), "" while no timeline is known, and
+  // where the window draws it over that display.
+  std::string line;
+  ViewerLinePlace line_place = ViewerLinePlace::kBottom;
+};
 
 class TimelinePlayer {
  public:
   struct Settings {
-    uint32_t seed;                          // the time of day the random generator is seeded with
-    std::optional<TimeUnits> start;         // where the first run is first shown; 0 when not set
-    bool start_at_closing_picture = false;  // "end": where the show's closing picture begins
+    uint32_t seed;  // the time of day the random generator is seeded with
+    // The show's timeline with no key pressed, when already worked out; the
+    // player then keeps it in step with the key log from the start.
+    std::optional<ShowTimeline> timeline;
+    TimeUnits start = 0;                    // where the first run is first shown
+    bool start_at_closing_picture = false;  // "end", which takes the timeline
+    PlayingStyle style = kWindowStyle;
+    // Starts every warning line ("demo: ..."); none when empty.
+    std::string program_name;
   };
-  // Thrown out of a run's wait to end the run; the next run replays the show
-  // from its start and is shown from `target` on.
-  struct Replay {
-    TimeUnits target;
-  };
 
-  explicit TimelinePlayer(const Settings& settings);
-  uint32_t Seed() const { return seed_; }
+  TimelinePlayer(PlayerMachine& machine, DisplayHandoff& handoff, Settings settings);
+  TimelinePlayer(const TimelinePlayer&) = delete;
+  TimelinePlayer& operator=(const TimelinePlayer&) = delete;
 
-  // --- Between runs -----------------------------------------------------------
-  // True when the timeline is to be worked out before the next run: a command
-  // (or a start at the closing picture) needs it and the key log has changed
-  // since it was last worked out (or it never was).
-  bool TimelineWanted() const;
-  bool TimelineStale() const;
-  const KeyLog& Log() const { return log_; }
-  // The timeline worked out from the log at `log_version`.
-  void TimelineWorkedOut(ShowTimeline timeline, uint64_t log_version);
-  // Readies a fresh `core` for a run from the show's start, paced from `now`.
-  void StartRun(SteppedMachine& core, double now);
-  // The run ended with `replay`: the next one is shown from its target.
-  void Replaying(const Replay& replay) { replay_to_ = replay.target; }
+  // --- The show's side ---------------------------------------------------------
+  // Plays `program`, run after run as the viewer seeks, and returns the exit
+  // code of the run that ended the program, or the code of a Stop. With a
+  // style that stays after the end, it returns only for a Stop.
+  int Play(void (*program)());
 
-  // --- At each wait of a run --------------------------------------------------
-  // As the wait [core.Now(), until] begins: false while the run is played
-  // unpaced up to a target past it (the wait then ends at once); otherwise the
-  // wait is paced, from the target when it holds one.
-  bool Paced(const SteppedMachine& core, TimeUnits until, double now);
-  // Gives the core the keys that came while it waited, at their instants
-  // (never before the core's clock), and logs them.
-  void DeliverInput(SteppedMachine& core);
-  bool HasCommands() const { return !commands_.empty(); }
-  // Carries out the commands that came; throws Replay for a seek back (or to
-  // work out a stale timeline first), and for a seek forward past `until`
-  // leaves SeekingForward true, after which the wait ends at once.
-  void TakeCommands(const SteppedMachine& core, TimeUnits until, double now);
-  bool SeekingForward() const { return replay_to_.has_value(); }
-  // True when the wait that ends at `until` is due to end at `now`. A show
-  // that fell further behind than `most_behind` seconds goes on from there.
-  bool WaitOver(TimeUnits until, double now, double most_behind);
-  // When the wait that ends at `until` is due to end (infinity while paused).
-  double WhenDue(TimeUnits until) const { return clock_.WhenDue(until); }
-
-  // --- From the viewer's side -------------------------------------------------
-  // A key event for the show's scan-code port, at `now`.
-  void KeyEvent(uint8_t scan_code, double now);
-  // A command; a seek to an instant replaces one still waiting just before
-  // it (a drag along the page's timeline): the newest target wins.
+  // --- The viewer's side: any thread, while Play runs ---------------------------
+  // A key event for the show's scan-code port. It reaches the show at the
+  // instant the viewer is at, or where the seek under way lands.
+  void KeyEvent(uint8_t scan_code);
+  // A viewer's command, taken with the others that are waiting.
   void Command(const ViewerCommand& command);
-  // The show took a break at `instant`.
-  void BreakTaken(TimeUnits instant) { log_.AddBreak(instant); }
-  // Holds the clock still (a page hidden behind another) or lets it go on as
-  // it was; a pause of the viewer's own is left as it is.
-  void Hold(bool held, double now);
-
-  // The show's instant now: what the viewer's clock says is due, held within
-  // the wait in progress.
-  TimeUnits CurrentInstant(double now) const;
-  // The instant on view now, or the target that is being replayed to.
-  TimeUnits ShownInstant(double now) const;
-  // The wait in progress, [from, until] on the show's clock.
-  TimeUnits WaitFrom() const { return wait_from_; }
-  TimeUnits WaitUntil() const { return wait_until_; }
-  // The timeline the commands go by, if worked out.
-  const std::optional<ShowTimeline>& Timeline() const { return timeline_; }
-  const ViewerClock& Clock() const { return clock_; }
-  // The pacing clock's time of the last command taken; <0 before the first.
-  double LastCommandAt() const { return last_command_at_; }
+  // Holds the viewer's clock while the viewer cannot see the show (a page
+  // hidden behind another), or lets it go on; the viewer's pause is its own.
+  void Hide(bool hidden);
+  // Ends the program with `exit_code`: the run's wait in progress, or its
+  // next one, ends it.
+  void Stop(int exit_code);
+  // The presenter shows the handoff's copy `serial` now.
+  void Presented(uint64_t serial);
+  // What the viewer's line shows with the copy `serial` on view, or with the
+  // copy presented last.
+  PlayerView View(uint64_t serial);
+  PlayerView View();
 
  private:
+  friend class PlayerCore;
+  // Thrown out of a run's wait by EndRun, caught by Play.
+  struct RunEnds {};
   struct PendingKey {
-    TimeUnits due;  // the show's instant when the key came
+    // The show's instant when the key came; none when it came during a seek.
+    std::optional<TimeUnits> due;
     uint8_t scan_code;
   };
+  struct Offered {
+    uint64_t serial;  // the handoff's
+    ShowWait wait;    // the waits (one, or several in a row) it shows
+  };
 
+  // --- Called by the run's core, on the show's side -----------------------------
+  // As each wait [core.Now(), until] begins; returns when it is due to end.
+  void Pace(PlayerCore& core, TimeUnits until);
+  void ConsoleWritten(int64_t index, TimeUnits instant, std::string_view cp437);
+  void ErrorWritten(std::string_view line, std::string_view missing_picture);
+  void Warned(std::string_view line);
+  // True once for a break the viewer made, which is then logged at
+  // `instant`; a break waits while the run is played unpaced.
+  bool TakeViewersBreak(TimeUnits instant);
+
+  // --- The show's side, with the lock held -------------------------------------
+  [[noreturn]] static void EndRun();
+  // A paced wait: the display offered, the commands taken, the sleep.
+  void PacedWait(PlayerCore& core, TimeUnits until, std::unique_lock<std::mutex>& lock);
+  // The commands waiting, taken within the wait [core.Now(), until] at `now`.
+  // It may end the run; it leaves seek_target_ set for a seek past the wait.
+  void TakeCommandsInWait(PlayerCore& core, TimeUnits until, double now,
+                          std::unique_lock<std::mutex>& lock);
+  // Takes every command waiting, in order, the seeks from `from` by
+  // `timeline`; returns where the seeks went, if any did.
+  std::optional<TimeUnits> TakeCommands(TimeUnits from, double now, const ShowTimeline& timeline);
+  // Where the commands waiting go from `from` when that is the same by any
+  // timeline of a show that lasts at least until `known`: only seeks that go
+  // by the show's clock, none past `known`.
+  std::optional<TimeUnits> TargetByAnyTimeline(TimeUnits from, TimeUnits known) const;
+  // After the show's end, where the page's player stays: returns when a
+  // seek back has set the next run's target, or for a Stop.
+  void WaitAtTheEnd(PlayerCore& core, int exit_code, std::unique_lock<std::mutex>& lock);
+  // The timeline of the key log as it is, from those known or by a dry run
+  // of `program`.
+  void WorkOutTimeline(void (*program)(), std::unique_lock<std::mutex>& lock);
+  void AdoptTimeline(ShowTimeline timeline, std::unique_lock<std::mutex>& lock);
+  bool TimelineFresh() const { return timeline_ && timeline_log_ == log_; }
+  void DeliverInput(PlayerCore& core, double now);
+  // The viewer's clock stands still while any of its reasons holds.
+  void UpdateClock(double now);
+  // The show's instant now: the viewer's clock, within the wait in progress.
+  TimeUnits CurrentInstant(double now) const;
+  void RecordOffer(uint64_t serial, ShowWait wait);
+  ShowWait WaitsShownBy(uint64_t serial) const;
+  PlayerView ViewWith(uint64_t serial) const;
+  // Tells the machine that what the viewer sees has changed.
+  void TellViewChanged(std::unique_lock<std::mutex>& lock);
+  bool Unpaced(TimeUnits until) const { return seek_target_ && until < *seek_target_; }
+
+  PlayerMachine& machine_;
+  DisplayHandoff& handoff_;
   const uint32_t seed_;
+  const PlayingStyle style_;
+  const std::string program_name_;
+
+  std::mutex mutex_;
+  // Set by the viewer's side, under the lock, when a command or a stop
+  // comes: a hint that a run played unpaced reads without the lock.
+  std::atomic<bool> viewer_side_changed_{false};
+  // --- Under mutex_ (those written only on the show's side are also read
+  // there without it) ---
   ViewerClock clock_;
   KeyLog log_;
-  std::optional<ShowTimeline> timeline_;
-  uint64_t timeline_log_version_ = 0;  // the log's version the timeline was worked out from
-  std::vector<PendingKey> pending_keys_;
-  std::deque<ViewerCommand> commands_;
-  // Set while a run is played unpaced up to this instant.
-  std::optional<TimeUnits> replay_to_;
+  KnownTimelines known_timelines_;
+  std::optional<ShowTimeline> timeline_;  // the timeline the commands go by
+  KeyLog timeline_log_;                   // the key log it was worked out with
+  bool timeline_in_use_ = false;          // given, or asked for by a viewer's command
   bool start_at_closing_picture_ = false;
-  bool held_ = false;                         // the clock is paused by Hold, not by the viewer
-  TimeUnits wait_from_ = 0, wait_until_ = 0;  // the wait in progress, on the show's clock
-  double last_command_at_ = -1;
+  std::vector<PendingKey> pending_keys_;
+  std::vector<ViewerCommand> commands_;
+  // Where the show is to be seen next: the run plays unpaced up to the wait
+  // that holds it (a seek's target, or where the next run is to start).
+  std::optional<TimeUnits> seek_target_;
+  // Why the viewer's clock stands still, one flag a reason (a seek under way
+  // is seek_target_ itself).
+  bool viewer_paused_ = false;
+  bool hidden_ = false;
+  bool awaiting_present_ = false;  // a seek's target until its display is presented
+  uint64_t landed_serial_ = 0;     // the copy that shows the target
+  uint64_t presented_serial_ = 0;
+  std::deque<Offered> offered_;  // the last few copies offered
+  ShowWait wait_;                // the wait in progress
+  bool ended_ = false;
+  std::optional<int> stop_code_;
+  double changed_at_ = -1;
+
+  // --- The show's side's own ---
+  ConsoleEcho console_echo_;
+  // Writes of the show's answer to a break that the viewer's copy of the
+  // console shows already.
+  int answer_writes_kept_off_ = 0;
+  std::set<std::string, std::less<>> warned_;
 };

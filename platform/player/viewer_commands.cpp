@@ -15,7 +15,9 @@ constexpr std::string_view kPlaying = "\x10";
 constexpr std::string_view kPaused = "\xBA";
 }  // namespace
 
-std::optional<ViewerCommand> ViewerCommandOfKey(std::string_view key, bool shift) {
+std::optional<ViewerCommand> ViewerCommandOfKey(std::string_view key, HeldModifiers held) {
+  if (held.ctrl || held.alt || held.meta) return std::nullopt;
+  const bool shift = held.shift;
   if (key == " " || key == "k" || key == "K") return ViewerCommand{ViewerCommand::kPlayPause};
   if (key == "ArrowLeft" || key == "ArrowRight") {
     const int seconds = shift ? kShortSeekSeconds : kLongSeekSeconds;
@@ -70,9 +72,7 @@ TimeUnits SeekTarget(const ViewerCommand& command, TimeUnits now, const ShowTime
       target = command.instant;
       break;
     case ViewerCommand::kToEnd:
-      // The first refresh that shows the closing picture: the display at its
-      // very instant is still the one before it.
-      target = RefreshInstant(timeline.LastSceneStart() / kRefreshPeriod + 1);
+      target = timeline.ClosingPicture();
       break;
     default:
       break;

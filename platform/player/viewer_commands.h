@@ -28,11 +28,19 @@ struct ViewerCommand {
   TimeUnits instant = 0;  // kSeekTo's target
 };
 
+// The modifier keys held with a key.
+struct HeldModifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  bool meta = false;  // the Windows or Command key
+};
+
 // The command of a key, named as the page's KeyboardEvent.key names it (" ",
-// "k", "ArrowLeft", "Home", "0".."9", ",", "[" ...), pressed with Shift or
-// not; nothing for every other key. Keys with Ctrl, Alt or Meta are never the
-// viewer's.
-std::optional<ViewerCommand> ViewerCommandOfKey(std::string_view key, bool shift);
+// "k", "ArrowLeft", "Home", "0".."9", ",", "[" ...), pressed with `held`;
+// nothing for every other key. Keys with Ctrl, Alt or Meta are never the
+// viewer's: they are the show's (Ctrl+C) or the desktop's.
+std::optional<ViewerCommand> ViewerCommandOfKey(std::string_view key, HeldModifiers held);
 
 // True for the commands that move the show to another instant.
 bool Seeks(const ViewerCommand& command);

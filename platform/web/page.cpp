@@ -22,6 +22,16 @@ EM_ASYNC_JS(void, JsSleep, (double ms), {
   });
 });
 
+// A message to itself comes back as a task of its own, after the input
+// waiting and without the least delay a timer keeps.
+EM_ASYNC_JS(void, JsYield, (), {
+  await new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(null);
+  });
+});
+
 EM_JS(void, JsWake, (), {
   if (Module['wakeShow']) Module['wakeShow']();
 });
@@ -63,6 +73,10 @@ EM_JS(void, JsErrorLine, (const char* utf8), {
   if (page && page['error']) page['error'](line);
 });
 
+EM_JS(void, JsWarningLine, (const char* utf8), {
+  console.warn(UTF8ToString(utf8));
+});
+
 EM_JS(void, JsShowEnded, (int exit_code, double end), {
   const page = Module['page'];
   if (page && page['ended']) page['ended'](exit_code, end);
@@ -99,6 +113,9 @@ void PageSleep(double seconds) {
 void PageWake() {
   JsWake();
 }
+void PageYield() {
+  JsYield();
+}
 std::optional<std::string> PageParameter(const char* name) {
   char* text = JsParameter(name);
   if (text == nullptr) return std::nullopt;
@@ -117,6 +134,9 @@ void PageConsoleLine(const char* utf8) {
 }
 void PageErrorLine(const char* line) {
   JsErrorLine(line);
+}
+void PageWarningLine(const char* line) {
+  JsWarningLine(line);
 }
 void PageShowEnded(int exit_code, double end) {
   JsShowEnded(exit_code, end);

@@ -16,6 +16,9 @@ double PageNow();
 void PageSleep(double seconds);
 // Ends the sleep in progress; called from the page's event handlers.
 void PageWake();
+// Gives the thread to the browser for a moment, so that the events waiting
+// (input first) are handled, and takes it back at once after them.
+void PageYield();
 
 // The value of the parameter `name` in the page's address (?name=value, or
 // #name=value after the address's hash), if it has one.
@@ -29,6 +32,8 @@ void PageShowStarted();
 void PageConsoleLine(const char* utf8);
 // The fatal-error exit's line.
 void PageErrorLine(const char* line);
+// A warning line.
+void PageWarningLine(const char* line);
 // The program has ended with `exit_code`, at `end` on the show's clock.
 void PageShowEnded(int exit_code, double end);
 // The show's timeline: its length and its scenes, "NAME INSTANT" a line.

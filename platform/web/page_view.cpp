@@ -1,5 +1,6 @@
 #include "platform/web/page_view.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 #include <wasm_simd128.h>
 
@@ -42,30 +43,27 @@ void GraphicsToRgba(const DisplayState& display, uint32_t* out) {
   for (int i = 0; i < kVideoMemoryBytes; ++i)
     out[i] = colours[display.video_memory[i]];
 }
+
+PageView* the_view = nullptr;
 }  // namespace
 
-PageView::PageView(WebPlayer& player) : player_(player), shown_(std::make_unique<DisplayState>()) {}
+PageView::PageView() : handoff_(&PageView::AskForFrame), shown_(std::make_unique<DisplayState>()) {
+  the_view = this;
+}
 
-void PageView::DisplayMayHaveChanged() {
-  if (frame_asked_) return;
-  frame_asked_ = true;
-  emscripten_request_animation_frame(&PageView::OnAnimationFrame, this);
+void PageView::AskForFrame() {
+  emscripten_request_animation_frame(&PageView::OnAnimationFrame, the_view);
 }
 
 int PageView::OnAnimationFrame(double, void* view) {
   auto* page_view = static_cast<PageView*>(view);
-  page_view->frame_asked_ = false;
-  page_view->PresentIfChanged();
-  page_view->player_.Presented();
-  return EM_FALSE;  // the next wait asks again
+  page_view->handoff_.WakeUpTaken();
+  page_view->PresentNewest();
+  return EM_FALSE;  // the next changed copy asks again
 }
 
-void PageView::PresentIfChanged() {
-  const DisplayState* display = player_.Display();
-  if (display == nullptr || (shown_any_ && SameView(*shown_, *display))) return;
-  std::memcpy(shown_.get(), display, sizeof(DisplayState));
-  shown_any_ = true;
-
+void PageView::PresentNewest() {
+  if (!handoff_.TakeNewer(*shown_, &shown_serial_)) return;
   int width = kVideoWidth, height = kVideoHeight;
   if (shown_->mode == kModeGraphics) {
     rgba_.resize(kVideoMemoryBytes);
@@ -77,7 +75,15 @@ void PageView::PresentIfChanged() {
     rgba_.resize(static_cast<size_t>(width) * height);
     RgbToRgba(picture_.pixels.data(), reinterpret_cast<uint8_t*>(rgba_.data()), rgba_.size());
   }
+  const PlayerView view = player_ != nullptr ? player_->View(shown_serial_) : PlayerView{};
   PagePutPicture(reinterpret_cast<const uint8_t*>(rgba_.data()), width, height,
-                 static_cast<double>(player_.ShownFrom()),
-                 static_cast<double>(player_.ShownUntil()));
+                 static_cast<double>(view.shown.from), static_cast<double>(view.shown.until));
+  if (player_ != nullptr) player_->Presented(shown_serial_);
+}
+
+// The page's presenter scales by the window's and the capture's rule, and
+// asks it here rather than keep a copy.
+extern "C" EMSCRIPTEN_KEEPALIVE int demo_whole_factor(int width, int height, int target_width,
+                                                      int target_height) {
+  return WholeFactor(width, height, target_width, target_height);
 }

@@ -1,88 +1,65 @@
-// The show as a timeline on the page. The player runs the show on the page's
-// one thread, each run on a fresh core (WebMachine), paced by the page's
-// clock through the TimelinePlayer, which the viewer can pause, seek and
-// speed up with the keys and the page's bar.
+// The show as a timeline on the page: the timeline player
+// (platform/player/timeline_player.h) with the page's side of it.
 //
-// No locks: the page's event handlers run only while the show sleeps in a
-// wait, and what they change (keys, commands, the tab's visibility) is state
-// that the wait reads when its sleep ends; each of them ends the sleep at
-// once (PageSleep's wake-up), so a command is taken within the event's turn.
-// After the show's end the player stays: a seek back plays it again.
+// Runs on: the page's one thread (Asyncify); the show's waits sleep by giving
+//          the thread back to the browser, and the page's event handlers run
+//          only while it sleeps: they change the player's state and end the
+//          sleep at once (PageWake), so a command is taken within the event's
+//          turn. A run played unpaced (a replay) gives them a turn now and
+//          then, so the newest seek reaches it.
+// Shows:   the display through the handoff to the page's canvas at the next
+//          animation frame (PageView); the bar reads the player's view; the
+//          console's lines go to the browser's console, the error line to
+//          the page. After the show's end the player stays: a seek back
+//          plays it again.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/player/display_handoff.h"
 #include "platform/player/timeline_player.h"
-#include "platform/web/machine.h"
 
-class WebPlayer {
+class WebPlayer final : private PlayerMachine {
  public:
   // `timeline` is the show's with no key pressed, worked out with the seed.
-  // `display_changed` is called as each paced wait begins, and at the end.
-  WebPlayer(const TimelinePlayer::Settings& settings, ShowTimeline timeline,
-            std::function<void()> display_changed);
+  WebPlayer(DisplayHandoff& handoff, uint32_t seed, ShowTimeline timeline, TimeUnits start);
 
-  // Plays `program`, runs after runs as the viewer seeks; returns only if the
-  // page asks for nothing more (never, on a page that stays open).
+  // Tells the page the timeline and that the show has started, then plays
+  // `program`, runs after runs as the viewer seeks; returns only if the page
+  // asks for nothing more (never, on a page that stays open).
   void Play(void (*program)());
 
-  // --- Called by the run's core ------------------------------------------------
-  // As each of the show's waits begins; returns when the wait is due to end
-  // on the viewer's clock. It may end this run for a seek back (Replay).
-  void Pace(WebMachine& core, TimeUnits until);
-  // Console text, the `index`th write of its run: the page is given each
-  // write once, however often the show is replayed past it.
-  void EchoConsole(int64_t index, std::string_view cp437);
-  // True once for a break made on the page; the core logs it at its instant.
-  bool TakeBreak();
-  void BreakTaken(TimeUnits instant) { timeline_.BreakTaken(instant); }
-
   // --- Called from the page's events, while the show sleeps --------------------
-  void KeyEvent(uint8_t scan_code);
-  void Command(const ViewerCommand& command);
+  void KeyEvent(uint8_t scan_code) { player_.KeyEvent(scan_code); }
+  void Command(const ViewerCommand& command) { player_.Command(command); }
   void MakeBreakPending();
-  // The tab was hidden (held) or shown again.
-  void Hold(bool held);
-  // The canvas shows Display() now.
-  void Presented();
-
-  // What the canvas is to show: the display of the wait in progress (or of
-  // the show's end), or nothing before the first wait.
-  const DisplayState* Display() const;
-  // The wait whose display that is, on the show's clock.
-  TimeUnits ShownFrom() const { return timeline_.WaitFrom(); }
-  TimeUnits ShownUntil() const { return timeline_.WaitUntil(); }
-  // The instant the viewer's clock says is on view now.
-  TimeUnits ShownInstant() const;
-  bool Paused() const { return timeline_.Clock().Paused(); }
-  int SpeedStep() const { return timeline_.Clock().SpeedStep(); }
-  bool Ended() const { return ended_; }
+  // The tab was hidden or shown again.
+  void Hide(bool hidden) { player_.Hide(hidden); }
+  // The canvas shows the handoff's copy `serial` now.
+  void Presented(uint64_t serial) { player_.Presented(serial); }
+  // What the bar shows, with the copy presented last or with `serial`.
+  PlayerView View() { return player_.View(); }
+  PlayerView View(uint64_t serial) { return player_.View(serial); }
 
  private:
-  // Works out the timeline of the show with the key log as it is, and gives
-  // it to the page.
-  void WorkOutTimeline(void (*program)());
-  // Gives the page the timeline.
-  void TellTimeline() const;
-  // After the show's end: waits for a seek back, which it throws as Replay.
-  void WaitAtTheEnd();
-  void ConsoleLine(const std::string& utf8);
+  // --- PlayerMachine --------------------------------------------------------
+  double Now() override;
+  void Sleep(std::unique_lock<std::mutex>& lock, double deadline) override;
+  void Wake() override;
+  void LetEventsIn() override;
+  void ViewChanged() override;
+  void TimelineChanged(const ShowTimeline& timeline) override;
+  void ShowEnded(int exit_code, TimeUnits end) override;
+  void EchoConsole(std::string_view cp437) override;
+  void ErrorLine(std::string_view line, std::string_view missing_picture) override;
+  void WarningLine(std::string_view line) override;
+  bool TakeBreak() override;
 
-  TimelinePlayer timeline_;
-  std::function<void()> display_changed_;
-  std::unique_ptr<WebMachine> core_;
-  bool ended_ = false;
-  // The show stands at a seek's target until the page has presented it.
-  bool awaiting_present_ = false;
   bool break_pending_ = false;
-  // Set when the run's scenes part from the timeline (after an Esc): the
-  // timeline is worked out again at once, so the page's bar marks them right.
-  bool timeline_outdated_ = false;
-  int64_t console_writes_echoed_ = 0;
-  std::string console_line_;  // UTF-8, up to the next line end
+  double events_let_in_at_ = 0;  // when the page's events last had a turn
+  std::string console_line_;     // UTF-8, up to the next line end
+  const ShowTimeline first_timeline_;
+  TimelinePlayer player_;
 };

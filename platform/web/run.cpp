@@ -31,8 +31,8 @@ bool IsBreak(const EmscriptenKeyboardEvent& key) {
 
 // The viewer's command of a key event, if it is one of the viewer's keys.
 std::optional<ViewerCommand> ViewerCommandOf(const EmscriptenKeyboardEvent& key) {
-  if (key.ctrlKey || key.altKey || key.metaKey) return std::nullopt;
-  return ViewerCommandOfKey(key.key, key.shiftKey);
+  return ViewerCommandOfKey(
+      key.key, {key.shiftKey != 0, key.ctrlKey != 0, key.altKey != 0, key.metaKey != 0});
 }
 
 int OnKey(int type, const EmscriptenKeyboardEvent* key, void* data) {
@@ -78,20 +78,16 @@ std::string LowerCase(std::string text) {
 // Where the address asks the show, whose timeline is `timeline`, to start
 // (?t= or #t=), if it can. An instant past the end is the end, as on a video
 // site: a link copied at the end names an instant a little past it.
-TimelinePlayer::Settings SettingsOfTheAddress(uint32_t seed, const ShowTimeline& timeline) {
-  TimelinePlayer::Settings settings{seed, std::nullopt, false};
-  if (const std::optional<std::string> text = PageParameter("t")) {
-    Instant instant;
-    const std::string problem = ParseInstant(LowerCase(*text), &instant);
-    if (!problem.empty()) {
-      PageNotice(("The time " + Quoted(*text) + " " + problem + "; the show starts at 0.").c_str());
-    } else if (instant.at_end) {
-      settings.start = SeekTarget(ViewerCommand{ViewerCommand::kToEnd}, 0, timeline);
-    } else {
-      settings.start = std::min(instant.time, timeline.length);
-    }
+TimeUnits StartOfTheAddress(const ShowTimeline& timeline) {
+  const std::optional<std::string> text = PageParameter("t");
+  if (!text) return 0;
+  Instant instant;
+  const std::string problem = ParseInstant(LowerCase(*text), &instant);
+  if (!problem.empty()) {
+    PageNotice(("The time " + Quoted(*text) + " " + problem + "; the show starts at 0.").c_str());
+    return 0;
   }
-  return settings;
+  return instant.at_end ? timeline.ClosingPicture() : std::min(instant.time, timeline.length);
 }
 }  // namespace
 
@@ -106,7 +102,8 @@ EMSCRIPTEN_KEEPALIVE void demo_seek_to(double instant) {
 }
 EMSCRIPTEN_KEEPALIVE void demo_set_speed_step(int step) {
   if (the_player == nullptr) return;
-  the_player->Command(ViewerCommand{ViewerCommand::kSpeedStep, step - the_player->SpeedStep()});
+  the_player->Command(
+      ViewerCommand{ViewerCommand::kSpeedStep, step - the_player->View().speed_step});
 }
 // The instant as the viewer's display writes it (m:ss.s), valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* demo_instant_text(double instant) {
@@ -115,22 +112,22 @@ EMSCRIPTEN_KEEPALIVE const char* demo_instant_text(double instant) {
   return text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE void demo_hold(int held) {
-  if (the_player != nullptr) the_player->Hold(held != 0);
+  if (the_player != nullptr) the_player->Hide(held != 0);
 }
 EMSCRIPTEN_KEEPALIVE double demo_shown_instant() {
-  return the_player ? static_cast<double>(the_player->ShownInstant()) : 0;
+  return the_player ? static_cast<double>(the_player->View().instant) : 0;
 }
 EMSCRIPTEN_KEEPALIVE int demo_paused() {
-  return the_player && the_player->Paused() ? 1 : 0;
+  return the_player && the_player->View().paused ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int demo_speed_step() {
-  return the_player ? the_player->SpeedStep() : 0;
+  return the_player ? the_player->View().speed_step : 0;
 }
 EMSCRIPTEN_KEEPALIVE double demo_seed() {
   return the_seed;
 }
 EMSCRIPTEN_KEEPALIVE int demo_ended() {
-  return the_player && the_player->Ended() ? 1 : 0;
+  return the_player && the_player->View().ended ? 1 : 0;
 }
 }
 
@@ -140,11 +137,10 @@ void PlayOnWebMachine(void (*program)()) {
   const uint32_t seed = SeedOfTheAddress();
   the_seed = seed;
   ShowTimeline timeline = WorkOutTimeline(program, seed, KeyLog());
-  static PageView* view = nullptr;
-  static WebPlayer player(SettingsOfTheAddress(seed, timeline), std::move(timeline),
-                          [] { view->DisplayMayHaveChanged(); });
-  static PageView page_view(player);
-  view = &page_view;
+  const TimeUnits start = StartOfTheAddress(timeline);
+  static PageView view;
+  static WebPlayer player(view.Handoff(), seed, std::move(timeline), start);
+  view.PresentTo(player);
   the_player = &player;
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &player, EM_TRUE, &OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &player, EM_TRUE, &OnKey);

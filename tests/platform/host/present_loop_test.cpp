@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host/display_handoff.h"
 #include "platform/host/present_loop.h"
+#include "platform/player/display_handoff.h"
 
 namespace {
 constexpr auto kRefresh = std::chrono::milliseconds(10);
@@ -30,6 +30,7 @@ struct PresentRecord {
   uint64_t view;  // the number the test wrote into the view
   HostClock::time_point at;
   bool changed;  // drawn anew, not shown again as drawn last
+  ViewerLineView line;
 };
 
 // The window's side: a queue of events that the loop sleeps on, and the
@@ -62,17 +63,34 @@ class QueueWindow final : public PresentWindow {
     std::lock_guard lock(mutex_);
     Drain(events);
   }
-  void Present(const DisplayState& state, bool changed, const ViewerLineView&) override {
+  void Present(const DisplayState& state, bool changed, const ViewerLineView& line) override {
     uint64_t view;
     std::memcpy(&view, state.video_memory, sizeof(view));
     {
       std::lock_guard lock(mutex_);
-      presents_.push_back({view, HostClock::now(), changed});
+      presents_.push_back({view, HostClock::now(), changed, line});
       changed_presents_ += changed ? 1 : 0;
     }
     changed_.notify_all();
   }
   HostClock::duration RefreshPeriod() const override { return kRefresh; }
+  // The viewer's line is `line_` over every copy; the copy presented last is told.
+  ViewerLineView ViewerLine(HostClock::time_point, uint64_t) override {
+    std::lock_guard lock(mutex_);
+    return line_;
+  }
+  void Presented(uint64_t serial) override {
+    std::lock_guard lock(mutex_);
+    presented_serial_ = serial;
+  }
+  void SetLine(ViewerLineView line) {
+    std::lock_guard lock(mutex_);
+    line_ = std::move(line);
+  }
+  uint64_t PresentedSerial() {
+    std::lock_guard lock(mutex_);
+    return presented_serial_;
+  }
 
   // Waits until `view` has been presented; when, or nullopt after kPatience.
   // The loop's thread makes the first present, so there may be none yet.
@@ -113,6 +131,8 @@ class QueueWindow final : public PresentWindow {
   std::deque<Event> queue_;
   std::vector<PresentRecord> presents_;
   int changed_presents_ = 0;
+  ViewerLineView line_;
+  uint64_t presented_serial_ = 0;
 };
 
 QueueWindow* test_window = nullptr;
@@ -185,7 +205,8 @@ TEST(PresentLoop, AfterEveryBurstOfOffersTheNewestViewIsPresentedWithinTwoRefres
 
 // With the view standing still, a resize or an exposure shows the view drawn
 // last again, and a device reset, which empties the window's textures, draws
-// it anew: neither waits for the show to offer something new.
+// it anew: neither waits for the show to offer something new, and the
+// viewer's line (a paused show's stays) is drawn over it again.
 TEST(PresentLoop, AResizeOrADeviceResetPresentsTheShownViewWithoutANewOffer) {
   struct Case {
     const char* what;
@@ -206,10 +227,12 @@ TEST(PresentLoop, AResizeOrADeviceResetPresentsTheShownViewWithoutANewOffer) {
     std::thread loop([&] { RunPresentLoop(window, handoff, *shown); });
 
     constexpr uint64_t kView = 7;
+    const ViewerLineView kLine{"\xBA 1:23.4 / 2:50.5  wireframe", ViewerLinePlace::kBottom};
+    window.SetLine(kLine);
     auto offered = std::make_unique<DisplayState>();
     std::memset(offered.get(), 0, sizeof(DisplayState));
     std::memcpy(offered->video_memory, &kView, sizeof(kView));
-    handoff.Offer(*offered);
+    const uint64_t serial = handoff.Offer(*offered);
     const bool offer_presented = window.WaitForPresent(kView).has_value();
     EXPECT_TRUE(offer_presented);
     const size_t presents_before = window.Presents().size();
@@ -222,6 +245,8 @@ TEST(PresentLoop, AResizeOrADeviceResetPresentsTheShownViewWithoutANewOffer) {
     const PresentRecord again = window.Presents()[presents_before];
     EXPECT_EQ(again.view, kView);
     EXPECT_EQ(again.changed, c.drawn_anew);
+    EXPECT_EQ(again.line, kLine);
+    EXPECT_EQ(window.PresentedSerial(), serial) << "the player is told which copy is on view";
   }
 }
 }  // namespace

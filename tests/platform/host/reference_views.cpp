@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/host/display_handoff.h"
 #include "platform/pc/cp437.h"
+#include "platform/player/display_handoff.h"
 #include "platform/program_exit.h"
 #include "platform/virtual/machine.h"
 #include "sequencer/program_frame.h"

@@ -82,14 +82,20 @@ TEST(ViewerCommands, TheViewersKeysAreMpvsAndOnlyThose) {
       {"Backspace", false, ViewerCommand::kNormalSpeed, 0},
   };
   for (const Case& c : keys) {
-    const std::optional<ViewerCommand> command = ViewerCommandOfKey(c.key, c.shift);
+    const std::optional<ViewerCommand> command = ViewerCommandOfKey(c.key, {.shift = c.shift});
     ASSERT_TRUE(command) << c.key;
     EXPECT_EQ(command->kind, c.kind) << c.key;
     EXPECT_EQ(command->amount, c.amount) << c.key;
   }
   // The show's own keys, and everything else, are not the viewer's.
   for (const char* key : {"Escape", "Enter", "a", "F11", "ArrowUp", "Tab", "-", ""})
-    EXPECT_FALSE(ViewerCommandOfKey(key, false)) << key;
+    EXPECT_FALSE(ViewerCommandOfKey(key, {})) << key;
+  // With Ctrl, Alt or Meta held a key is the show's or the desktop's.
+  for (const HeldModifiers held : {HeldModifiers{.ctrl = true}, HeldModifiers{.alt = true},
+                                   HeldModifiers{.shift = true, .meta = true}}) {
+    EXPECT_FALSE(ViewerCommandOfKey("ArrowLeft", held));
+    EXPECT_FALSE(ViewerCommandOfKey(" ", held));
+  }
 }
 
 ShowTimeline ATimeline() {
@@ -187,20 +193,23 @@ TEST(KeyLog, ReplaysItsEventsAtTheirInstantsAndForgetsWhatCameAfterASeek) {
   log.AddKey(100 * ms, 0x01);
   log.AddBreak(500 * ms);
   log.AddKey(700 * ms, 0x1E);
-  const uint64_t version = log.Version();
+  const KeyLog all = log;
   Seen seen = Watch(log);
   using Codes = std::vector<std::pair<TimeUnits, uint8_t>>;
   EXPECT_EQ(seen.codes, (Codes{{100 * ms, 0x01}, {300 * ms, 0x81}, {700 * ms, 0x1E}}));
   EXPECT_EQ(seen.break_at, 500 * ms);
 
+  EXPECT_TRUE(log.HasEventsAfter(300 * ms));
   log.ForgetAfter(300 * ms);  // a seek back to 300 ms keeps what came up to it
-  EXPECT_NE(log.Version(), version);
+  EXPECT_FALSE(log.HasEventsAfter(300 * ms));
+  EXPECT_TRUE(log.HasEventsAfter(299 * ms));
+  EXPECT_NE(log, all);
   seen = Watch(log);
   EXPECT_EQ(seen.codes, (Codes{{100 * ms, 0x01}, {300 * ms, 0x81}}));
   EXPECT_EQ(seen.break_at, -1);
 
-  const uint64_t kept = log.Version();
+  const KeyLog kept = log;
   log.ForgetAfter(300 * ms);  // nothing more to forget
-  EXPECT_EQ(log.Version(), kept);
+  EXPECT_EQ(log, kept);
 }
 }  // namespace

@@ -280,7 +280,8 @@ async function presentedHashes(page, pngs) {
       const target = document.createElement('canvas');
       target.width = screen.width;
       target.height = screen.height;
-      makePresenter(target, demo.presenter).put(pixels, bitmap.width, bitmap.height);
+      makePresenter(target, demo.presenter, (...sizes) => Module._demo_whole_factor(...sizes))
+        .put(pixels, bitmap.width, bitmap.height);
       hashes.push(canvasHash(target));
     }
     return hashes;
@@ -296,12 +297,12 @@ async function waitForPictureAt(page, instant, timeout = 30000) {
   await settle(page);
 }
 
-// Makes `page` keep a copy of the first picture it presents, with the wait it
-// is of and the instant on view as it came, before anything can replace it:
-// call before the page is opened; firstPicture then gives its hash as
-// canvasPicture does.
-async function keepFirstPicture(page) {
-  await page.evaluateOnNewDocument(() => {
+// Makes `page` call `after` (a function without arguments, run in the page)
+// after each picture it presents, once demo.shown says which wait it is of:
+// call before the page is opened.
+async function afterEachPicture(page, after) {
+  await page.evaluateOnNewDocument((afterSource) => {
+    const after = new Function(`return (${afterSource})`)();
     let module;
     Object.defineProperty(window, 'Module', {
       configurable: true,
@@ -312,16 +313,26 @@ async function keepFirstPicture(page) {
         if (!picture) return;
         value.page.picture = function(...args) {
           picture.apply(this, args);
-          if (window.firstPictureCopy) return;
-          const canvas = document.getElementById('screen');
-          const copy = document.createElement('canvas');
-          copy.width = canvas.width;
-          copy.height = canvas.height;
-          copy.getContext('2d').drawImage(canvas, 0, 0);
-          window.firstPictureCopy = {copy, shown: {...demo.shown}, instant: value._demo_shown_instant()};
+          after();
         };
       },
     });
+  }, after.toString());
+}
+
+// Makes `page` keep a copy of the first picture it presents, with the wait it
+// is of and the instant on view as it came, before anything can replace it:
+// call before the page is opened; firstPicture then gives its hash as
+// canvasPicture does.
+async function keepFirstPicture(page) {
+  await afterEachPicture(page, () => {
+    if (window.firstPictureCopy) return;
+    const canvas = document.getElementById('screen');
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    copy.getContext('2d').drawImage(canvas, 0, 0);
+    window.firstPictureCopy = {copy, shown: {...demo.shown}, instant: Module._demo_shown_instant()};
   });
 }
 
@@ -342,6 +353,6 @@ async function settle(page) {
 module.exports = {
   kWidth, kHeight, kSeed, env, sleep, displayLog, consoleLines, pictureAt, nextChange, launch,
   withSiteAndBrowser, openShow, showClock, waitForShowTime, waitForEnd, canvasPicture, settle, instantWithin,
-  captureShots, presentedHashes, waitForPictureAt, kUnitsPerSecond, keepFirstPicture, firstPicture,
-  finalPicture, kRefreshPeriod, refreshAfter,
+  captureShots, presentedHashes, waitForPictureAt, kUnitsPerSecond, afterEachPicture, keepFirstPicture,
+  firstPicture, finalPicture, kRefreshPeriod, refreshAfter,
 };

@@ -1,21 +1,23 @@
-#include "platform/host/display_handoff.h"
+#include "platform/player/display_handoff.h"
 
 #include <cstring>
 
 DisplayHandoff::DisplayHandoff(void (*post_wake_up)())
     : post_wake_up_(post_wake_up), latest_(std::make_unique<DisplayState>()) {}
 
-void DisplayHandoff::Offer(const DisplayState& state) {
+uint64_t DisplayHandoff::Offer(const DisplayState& state) {
   bool post = false;
+  uint64_t serial = 0;
   {
     std::lock_guard lock(mutex_);
-    if (serial_ != 0 && SameView(*latest_, state)) return;
+    if (serial_ != 0 && SameView(*latest_, state)) return serial_;
     std::memcpy(latest_.get(), &state, sizeof(DisplayState));
-    ++serial_;
+    serial = ++serial_;
     post = !wake_up_queued_;
     wake_up_queued_ = true;
   }
   if (post) post_wake_up_();
+  return serial;
 }
 
 void DisplayHandoff::WakeUpTaken() {
