@@ -112,6 +112,16 @@ std::string ParseInstant(std::string_view text, Instant* instant) {
   return "";
 }
 
+std::string ParseTime(std::string_view text, TimeUnits* time) {
+  Instant instant;
+  if (std::string problem = ParseInstant(text, &instant); !problem.empty()) return problem;
+  if (instant.at_end)
+    return "is none of the times this option takes: it takes an instant of the show (83.5, "
+           "1:23.5, 1m23.5s)";
+  *time = instant.time;
+  return "";
+}
+
 std::string InstantText(TimeUnits time, int decimals) {
   const int64_t seconds = time / kUnitsPerSecond;
   // The fraction's digits one at a time, each rounded down, as by hand.
