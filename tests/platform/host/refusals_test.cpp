@@ -21,24 +21,14 @@ namespace {
 constexpr auto kPatience = std::chrono::seconds(60);
 constexpr uint32_t kSeed = 4242424;
 
-struct Answer {
-  std::optional<int> exit_code;
-  std::string out, err;
-};
-
 // demo with `arguments`, and no display: a refusal comes before any window.
-Answer RunDemo(const std::vector<std::string>& arguments) {
+ProgramRun RunDemo(const std::vector<std::string>& arguments) {
   ChildStart start;
   start.program = (BuildDirectory() / "demo").string();
   start.arguments = arguments;
   start.environment = DisplayEnvironment("");
   start.no_input = true;
-  ChildProcess demo(start);
-  Answer answer;
-  answer.exit_code = demo.WaitForExit(kPatience);
-  answer.out = demo.Output();
-  answer.err = demo.Errors();
-  return answer;
+  return RunToEnd(start, kPatience);
 }
 
 ::testing::AssertionResult FitsEightyColumns(const std::string& text) {
@@ -66,7 +56,7 @@ TEST(Refusals, EveryRefusalFitsEightyColumnsAndCutsALongValue) {
   };
   for (const std::vector<std::string>& arguments : command_lines) {
     SCOPED_TRACE(arguments.front().substr(0, 30));
-    const Answer answer = RunDemo(arguments);
+    const ProgramRun answer = RunDemo(arguments);
     EXPECT_EQ(answer.exit_code, kUsageExitCode);
     EXPECT_TRUE(FitsEightyColumns(answer.err));
     EXPECT_LT(answer.err.size(), 3 * kMessageColumns) << answer.err;
@@ -74,10 +64,18 @@ TEST(Refusals, EveryRefusalFitsEightyColumnsAndCutsALongValue) {
         << answer.err;
     EXPECT_EQ(answer.err.substr(0, 6), "demo: ") << answer.err;
   }
-  const Answer cut = RunDemo({"--start", digits});
-  EXPECT_NE(cut.err.find("\"" + std::string(kMostQuotedColumns, '9') + "\u2026\""),
-            std::string::npos)
-      << cut.err;
+  // The value as the message shows it: its first digits and its last, "…"
+  // between, as many columns as a value in quotes takes at most.
+  const ProgramRun cut = RunDemo({"--start", digits});
+  const size_t open = cut.err.find('"'), close = cut.err.find('"', open + 1);
+  ASSERT_NE(close, std::string::npos) << cut.err;
+  std::string shown = cut.err.substr(open + 1, close - open - 1);
+  EXPECT_EQ(Columns(shown), kMostQuotedColumns) << shown;
+  const size_t ellipsis = shown.find("\u2026");
+  ASSERT_NE(ellipsis, std::string::npos) << shown;
+  ASSERT_GT(ellipsis, 0u) << shown;
+  shown.erase(ellipsis, std::string("\u2026").size());
+  EXPECT_EQ(shown, std::string(kMostQuotedColumns - 1, '9'));
 }
 
 // A time of any malformed form is "not a time", whatever the size of its
@@ -86,7 +84,7 @@ TEST(Refusals, EveryMalformedTimeIsNotATimeAndMinusZeroIsZero) {
   const std::string not_a_time = RunDemo({"--start", "1:60"}).err;
   ASSERT_NE(not_a_time.find("\"1:60\" is not a time"), std::string::npos) << not_a_time;
   for (const char* malformed : {"99:99", "61:60", "99m99s", "-99:99", "soon", "-x"}) {
-    const Answer answer = RunDemo({"--start", malformed});
+    const ProgramRun answer = RunDemo({"--start", malformed});
     EXPECT_EQ(answer.exit_code, kUsageExitCode);
     std::string expected = not_a_time;
     expected.replace(expected.find("1:60"), 4, malformed);
@@ -94,7 +92,7 @@ TEST(Refusals, EveryMalformedTimeIsNotATimeAndMinusZeroIsZero) {
   }
   // Taken: --help answers once every value has been read.
   for (const char* zero : {"-0", "-0.0", "-0:00", "0"}) {
-    const Answer answer = RunDemo({"--start", zero, "--help"});
+    const ProgramRun answer = RunDemo({"--start", zero, "--help"});
     EXPECT_EQ(answer.exit_code, 0) << zero << ": " << answer.err;
     EXPECT_EQ(answer.err, "") << zero;
   }
@@ -102,12 +100,12 @@ TEST(Refusals, EveryMalformedTimeIsNotATimeAndMinusZeroIsZero) {
 }
 
 TEST(Refusals, MinusHIsHelp) {
-  const Answer help = RunDemo({"--help"});
+  const ProgramRun help = RunDemo({"--help"});
   ASSERT_EQ(help.exit_code, 0);
   ASSERT_NE(help.out.find("usage: demo"), std::string::npos);
   for (const std::vector<std::string>& arguments :
        std::vector<std::vector<std::string>>{{"-h"}, {"--seed", "1", "-h"}}) {
-    const Answer answer = RunDemo(arguments);
+    const ProgramRun answer = RunDemo(arguments);
     EXPECT_EQ(answer.exit_code, 0) << answer.err;
     EXPECT_EQ(answer.out, help.out);
   }
@@ -140,7 +138,7 @@ TEST(Refusals, AStartPastTheEndIsToldApartFromTheEnd) {
     const std::string start = std::to_string(c.start_ms / 1000) + "." +
                               std::to_string(1000 + c.start_ms % 1000).substr(1);
     SCOPED_TRACE(start);
-    const Answer answer = RunDemo({"--seed", std::to_string(kSeed), "--start", start});
+    const ProgramRun answer = RunDemo({"--seed", std::to_string(kSeed), "--start", start});
     EXPECT_EQ(answer.exit_code, kUsageExitCode);
     const TimeUnits start_units = c.start_ms * kUnitsPerMillisecond;
     EXPECT_EQ(answer.err, "demo: --start: the show ends at " + InstantText(end, c.decimals) +
