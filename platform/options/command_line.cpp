@@ -184,10 +184,6 @@ std::string Wrapped(std::string_view program, std::string_view text, std::string
 }
 }  // namespace
 
-std::string ProgramMessage(std::string_view program, std::string_view text) {
-  return Wrapped(program, text, "");
-}
-
 std::string UsageMessage(std::string_view program, std::string_view problem) {
   return Wrapped(program, problem, kSeeHelp);
 }

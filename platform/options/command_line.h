@@ -71,10 +71,10 @@ std::string Quoted(std::string_view text);
 // The columns `text` (UTF-8) takes in a terminal: one a character.
 size_t Columns(std::string_view text);
 
-// What a program prints on standard error: "PROGRAM: TEXT" and a line end,
-// in lines of at most kMessageColumns: a longer one goes on in lines of its
-// own, two spaces in, broken between words (never within a value in quotes).
+// What a program prints on standard error for a command line it cannot use:
+// "PROGRAM: PROBLEM (see --help)" and a line end, in lines of at most
+// kMessageColumns: a longer one goes on in lines of its own, two spaces in,
+// broken between words (never within a value in quotes, nor in "(see
+// --help)").
 inline constexpr size_t kMessageColumns = 80;
-std::string ProgramMessage(std::string_view program, std::string_view text);
-// The same for a command line it cannot use: "PROGRAM: PROBLEM (see --help)".
 std::string UsageMessage(std::string_view program, std::string_view problem);

@@ -89,9 +89,8 @@ struct ShowWait {
 
 // What the viewer's line or bar shows.
 struct PlayerView {
-  bool paused = false;    // by the viewer
-  bool stepping = false;  // paused by a step, or stepped since the pause
-  bool ended = false;     // at the show's end, where the page's player stays
+  bool paused = false;  // by the viewer
+  bool ended = false;   // at the show's end, where the page's player stays
   int speed_step = 0;
   // The waits whose display is presented, and the show's instant on view:
   // where the viewer's clock is, within them.

@@ -74,7 +74,6 @@ PlayerView TimelinePlayer::View() {
 PlayerView TimelinePlayer::ViewWith(uint64_t serial) const {
   PlayerView view;
   view.paused = viewer_paused_;
-  view.stepping = stepping_;
   view.ended = ended_;
   view.speed_step = clock_.SpeedStep();
   view.changed_at = changed_at_;
