@@ -88,13 +88,20 @@ std::string ParsePictureDirectory(std::string_view text, std::filesystem::path* 
 }
 
 namespace {
-// The length of the UTF-8 character that starts with `byte` (1 for a byte
-// that starts none, which is shown as it is).
-size_t CharacterLength(unsigned char byte) {
-  if (byte >= 0xF0) return 4;
-  if (byte >= 0xE0) return 3;
-  if (byte >= 0xC0) return 2;
-  return 1;
+// The length of the UTF-8 character at text[at], or 0 when the bytes there
+// are not one (a stray continuation byte, a sequence cut short).
+size_t CharacterLength(std::string_view text, size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) return 1;
+  const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (size_t i = at + 1; i < at + length; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
 }
 
 constexpr std::string_view kCut = "\u2026";  // …
@@ -107,14 +114,15 @@ std::string Quoted(std::string_view text) {
   std::vector<std::string> shown;
   for (size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
+    const size_t length = CharacterLength(text, i);
     if (byte == '\n') {
       shown.emplace_back("\\n");
-    } else if (byte < 0x20 || byte == 0x7F || byte == '"') {
+    } else if (byte < 0x20 || byte == 0x7F || byte == '"' || length == 0) {
       char escape[8];
       std::snprintf(escape, sizeof escape, "\\x%02X", byte);
       shown.emplace_back(escape);
     } else {
-      shown.emplace_back(text.substr(i, CharacterLength(byte)));
+      shown.emplace_back(text.substr(i, length));
     }
     i += shown.back().front() == '\\' ? 1 : shown.back().size();
   }

@@ -108,6 +108,11 @@ TEST(CommandLine, AValueInAMessageIsQuotedEscapedAndCutShort) {
       // Characters, not bytes, are counted, and none is cut in two.
       {repeated(12, 'y') + "\u00e9" + repeated(40, 'z'),
        "\"" + repeated(12, 'y') + "\u00e9\u2026" + repeated(28, 'z') + "\""},
+      // Bytes that are no UTF-8 character are escaped one by one; a lead
+      // byte never takes the newline or the bytes after it with it.
+      {"1:23.5\xFF\n-to", "\"1:23.5\\xFF\\n-to\""},
+      {"\xE9t\xC3", "\"\\xE9t\\xC3\""},
+      {"\x80\xF0\x9F\x98", "\"\\x80\\xF0\\x9F\\x98\""},
       // An escape goes whole or not at all.
       {repeated(12, 'z') + "\n" + repeated(40, 'w'),
        "\"" + repeated(12, 'z') + "\u2026" + repeated(29, 'w') + "\""},
