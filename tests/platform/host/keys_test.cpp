@@ -59,7 +59,8 @@ TEST_F(HostMachineTest, ReadScanCodeGivesTheLastKeyEventAsAPcScanCode) {
   XClient client(server_.Name());
   std::vector<uint8_t> expected;
   std::thread typist([&] {
-    const std::optional<MappedWindow> window = manager.WaitForWindow(kHostTestPatience);
+    std::optional<MappedWindow> window = manager.WaitForWindow(kHostTestPatience);
+    if (window && !client.WaitForFocus(window->id, kHostTestPatience)) window.reset();
     {
       std::unique_lock lock(keys_mutex);
       keys_changed.wait_for(lock, kHostTestPatience, [] { return keys_ready; });

@@ -274,6 +274,18 @@ std::optional<Window> XClient::WaitForTopLevelWindow(const std::string& title,
   return std::nullopt;
 }
 
+bool XClient::WaitForFocus(Window window, std::chrono::seconds patience) {
+  const auto give_up = std::chrono::steady_clock::now() + patience;
+  do {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    if (focus == window) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } while (std::chrono::steady_clock::now() < give_up);
+  return false;
+}
+
 int XClient::Errors() const {
   return x_errors.load();
 }

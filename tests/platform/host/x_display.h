@@ -104,6 +104,13 @@ class XClient {
   std::optional<Window> WaitForTopLevelWindow(const std::string& title,
                                               std::chrono::seconds patience);
 
+  // True once the window has the keyboard's focus, false after `patience`.
+  // With no window manager that says so, SDL gives its window the focus
+  // itself once the window is mapped, and then forgets every key it thinks
+  // held that the server does not: a key sent before would be released at
+  // once. Keys sent after this come after that.
+  bool WaitForFocus(Window window, std::chrono::seconds patience);
+
   // What the window shows, as its pixels on the screen.
   RgbImage Capture(Window window);
   // The window's size now.
