@@ -1,31 +1,44 @@
 #include "platform/host/demo_options.h"
 
-#include <cstdio>
-
-#include "platform/options/command_line.h"
-#include "platform/options/instant_text.h"
-#include "platform/options/option_table.h"
-#include "platform/options/program_version.h"
+#include "platform/options/option_values.h"
 #include "platform/pc/picture_search.h"
 
 namespace {
 constexpr const char* kProgram = "demo";
 
-constexpr OptionRow kOptions[] = {
+constexpr OptionRow<DemoOptions> kRows[] = {
     {"--start", "T",
      "shows the show from the instant T on (83.5, 1:23.5, 1m23.5s; end for its closing "
-     "picture), as if it had played up to there"},
+     "picture), as if it had played up to there",
+     [](std::string_view value, DemoOptions& options) {
+       Instant start;
+       std::string problem = ReadInstantOption(value, &start);
+       if (problem.empty()) {
+         options.run.start = start.time;
+         options.run.start_at_closing_picture = start.at_end;
+       }
+       return problem;
+     }},
     {"--seed", "N",
      "the time of day that seeds the random generator, in hundredths of a second since "
-     "midnight, 0..8639999 (default: the time of day at the start), as demo-capture's --seed"},
+     "midnight, 0..8639999 (default: the time of day at the start), as demo-capture's --seed",
+     [](std::string_view value, DemoOptions& options) {
+       return ReadSeedOption(value, &options.run.seed);
+     }},
     {"--fullscreen", "",
-     "starts in full screen rather than in a window (Alt+Enter or F11 switches back)"},
-    {"--pictures", "DIR",
-     "reads every picture from the directory DIR and nowhere else, rather than from the "
-     "places under Files below"},
-    {"--help", "", "prints this text and exits"},
-    {"--version", "", "prints the program's version and exits"},
+     "starts in full screen rather than in a window (Alt+Enter or F11 switches back)",
+     [](std::string_view, DemoOptions& options) {
+       options.run.fullscreen = true;
+       return std::string();
+     }},
+    {"--pictures", "DIR", kPicturesOptionText,
+     [](std::string_view value, DemoOptions& options) {
+       return ReadPicturesOption(value, &options.pictures);
+     }},
 };
+static_assert(kLastHundredthOfDay == 8639999, "the --seed row's text says the range");
+
+constexpr ProgramOptions<DemoOptions> kCommandLine = {kProgram, kRows};
 
 constexpr const char* kDescription =
     "Plays the show once in a window, in real time and at the pace of the PC it\n"
@@ -63,57 +76,13 @@ constexpr const char* kSeeAlso =
 }  // namespace
 
 ParsedDemoOptions ParseDemoOptions(const std::vector<std::string_view>& arguments) {
-  ParsedDemoOptions parsed;
-  const ReadOptions read = ReadCommandLine(kOptions, arguments);
-  parsed.error = read.error;
-  for (const GivenOption& given : read.given) {
-    if (!parsed.error.empty()) break;
-    if (given.name == "--help") parsed.options.help = true;
-    if (given.name == "--version") parsed.options.version = true;
-    if (given.name == "--fullscreen") parsed.options.run.fullscreen = true;
-    if (given.name == "--pictures") {
-      std::filesystem::path directory;
-      if (const std::string problem = ParsePictureDirectory(given.value, &directory);
-          !problem.empty()) {
-        parsed.error = "--pictures: " + Quoted(given.value) + " " + problem;
-      } else {
-        parsed.options.pictures = directory;
-      }
-    }
-    if (given.name == "--start") {
-      Instant start;
-      if (const std::string problem = ParseInstant(given.value, &start); !problem.empty()) {
-        parsed.error = "--start: " + Quoted(given.value) + " " + problem;
-      } else {
-        parsed.options.run.start = start.time;
-        parsed.options.run.start_at_closing_picture = start.at_end;
-      }
-    }
-    if (given.name == "--seed") {
-      uint32_t seed;
-      if (const std::string problem = ParseSeed(given.value, &seed); !problem.empty()) {
-        parsed.error = "--seed: " + Quoted(given.value) + " " + problem;
-      } else {
-        parsed.options.run.seed = seed;
-      }
-    }
-  }
-  return parsed;
+  return ReadCommandLine(kCommandLine, arguments);
 }
 
 std::string DemoHelp() {
-  return HelpText({kProgram, kDescription, kOptions, kNotes + PictureSearchHelp() + kSeeAlso});
+  return HelpText(kCommandLine, kDescription, kNotes + PictureSearchHelp() + kSeeAlso);
 }
 
 std::optional<int> AnswerWithoutPlaying(const ParsedDemoOptions& parsed) {
-  if (!parsed.error.empty()) {
-    std::fprintf(stderr, "%s: %s (see --help)\n", kProgram, parsed.error.c_str());
-    return kUsageExitCode;
-  }
-  if (parsed.options.help || parsed.options.version) {
-    const std::string text = parsed.options.help ? DemoHelp() : VersionText(kProgram);
-    std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
-  return std::nullopt;
+  return AnswerCommandLine(kCommandLine, parsed, &DemoHelp);
 }

@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "platform/host/run.h"
-#include "platform/options/command_line.h"
+#include "platform/options/option_table.h"
 
 struct DemoOptions {
   HostRunSettings run;                            // --seed N, --start T, --fullscreen
   std::optional<std::filesystem::path> pictures;  // --pictures DIR
-  bool help = false;
-  bool version = false;
 };
 
 using ParsedDemoOptions = ParsedCommandLine<DemoOptions>;

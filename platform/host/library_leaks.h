@@ -3,6 +3,7 @@
 // checker reports them as leaks of the program's own. When the program is
 // built with the leak checker, allocations made on the window's thread are not
 // reported; the show's thread and the tick thread are still checked in full.
+// The checker's own settings for the program are in leak_checker_options.cpp.
 #pragma once
 
 #if defined(__has_feature)

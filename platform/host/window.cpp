@@ -236,14 +236,13 @@ void HostWindow::Present(const DisplayState& state, bool changed,
   const SDL_Rect frame = FrameRect(output_width, output_height);
 
   // Crisp pixels: every picture pixel becomes a whole number of pixels first
-  // (the smallest number that reaches the frame both ways), and only that
-  // enlarged picture is filtered down to the frame, so no pixel row comes out
-  // thicker than its neighbours.
-  int factor = 1;
-  while ((picture_width * factor < frame.w || picture_height * factor < frame.h) &&
-         Fits(picture_width * (factor + 1), picture_height * (factor + 1), max_texture_width_,
-              max_texture_height_)) {
-    ++factor;
+  // (WholeFactor), and only that enlarged picture is filtered down to the
+  // frame, so no pixel row comes out thicker than its neighbours. A graphics
+  // card that cannot hold it gets the largest it holds.
+  int factor = WholeFactor(picture_width, picture_height, frame.w, frame.h);
+  while (factor > 1 && !Fits(picture_width * factor, picture_height * factor, max_texture_width_,
+                             max_texture_height_)) {
+    --factor;
   }
   SDL_Texture* enlarged = EnlargedTexture(picture_width * factor, picture_height * factor);
   if (enlarged == nullptr) return;

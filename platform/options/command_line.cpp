@@ -60,6 +60,18 @@ DecimalProblem ParseDecimal(std::string_view text, int64_t most_whole, DecimalNu
   return DecimalProblem::kNone;
 }
 
+std::string ParseSize(std::string_view text, int most_side, int* width, int* height) {
+  const size_t x = text.find('x');
+  const auto across = ParseWhole(text.substr(0, x), 1, most_side);
+  const auto down =
+      x == std::string_view::npos ? std::nullopt : ParseWhole(text.substr(x + 1), 1, most_side);
+  if (!across || !down)
+    return "is not WxH, two whole numbers from 1 to " + std::to_string(most_side);
+  *width = static_cast<int>(*across);
+  *height = static_cast<int>(*down);
+  return "";
+}
+
 std::string ParseSeed(std::string_view text, uint32_t* seed) {
   const auto value = ParseWhole(text, 0, kLastHundredthOfDay);
   if (!value) return "is not a whole number from 0 to " + std::to_string(kLastHundredthOfDay);

@@ -1,7 +1,8 @@
 // What the programs' command lines share (demo, demo-capture, display-log,
 // the page's address): the exit code of a command line that cannot be used,
-// the grammar of whole numbers, of numbers with a fraction and of the seed,
-// the directory of pictures, and the quoting that keeps a message about an argument on one line.
+// the grammar of whole numbers, of numbers with a fraction, of sizes, of the
+// seed and of the directory of pictures, and the quoting that keeps a message
+// about an argument on one line.
 #pragma once
 
 #include <cstdint>
@@ -14,14 +15,6 @@
 
 // The exit code of a command line that cannot be used (EX_USAGE).
 inline constexpr int kUsageExitCode = 64;
-
-// A program's options as read from its command line, or the problem that
-// makes the command line unusable.
-template <typename Options>
-struct ParsedCommandLine {
-  Options options;
-  std::string error;  // empty when the command line is usable
-};
 
 // True when `text` is one or more of the digits 0 to 9 and nothing else.
 bool AllDigits(std::string_view text);
@@ -51,6 +44,11 @@ enum class DecimalProblem {
 };
 // Reads `text` into `*number` when the answer is kNone.
 DecimalProblem ParseDecimal(std::string_view text, int64_t most_whole, DecimalNumber* number);
+
+// A size "WxH": two whole numbers from 1 to `most_side` (leading zeros
+// allowed) with a lower-case x between them. Returns the problem, or "" when
+// `*width` and `*height` were set.
+std::string ParseSize(std::string_view text, int most_side, int* width, int* height);
 
 // The seed of the random generator: the time of day in hundredths of a second
 // since midnight, 0..kLastHundredthOfDay. Returns the problem, or "" when

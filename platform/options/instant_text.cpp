@@ -113,6 +113,16 @@ std::string ParseInstant(std::string_view text, Instant* instant) {
   return "";
 }
 
+std::string ParseTime(std::string_view text, TimeUnits* time) {
+  Instant instant;
+  if (std::string problem = ParseInstant(text, &instant); !problem.empty()) return problem;
+  if (instant.at_end)
+    return "is none of the times this option takes: it takes an instant of the show (83.5, "
+           "1:23.5, 1m23.5s)";
+  *time = instant.time;
+  return "";
+}
+
 std::string InstantText(TimeUnits time) {
   const int64_t tenths = time / kUnitsPerTenth;
   const int64_t tenths_per_minute = kSecondsPerMinute * 10;

@@ -27,6 +27,10 @@ struct Instant {
 // limit ...").
 std::string ParseInstant(std::string_view text, Instant* instant);
 
+// An instant other than "end", for what has no use for the show's end: "" when
+// `*time` was set, or the problem, as ParseInstant words it.
+std::string ParseTime(std::string_view text, TimeUnits* time);
+
 // The instant as a viewer's display shows it, "m:ss.s" with the tenths
 // rounded down: "0:00.0", "1:23.5", "60:00.0".
 std::string InstantText(TimeUnits time);

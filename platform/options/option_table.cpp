@@ -1,9 +1,11 @@
 #include "platform/options/option_table.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "platform/options/command_line.h"
+#include "platform/options/program_version.h"
 
 namespace {
 // The layout of the --help text: 80 columns, each row's text from column 24,
@@ -44,32 +46,59 @@ std::string Wrapped(const std::vector<std::string>& words, const std::string& fi
   return text + line + "\n";
 }
 
-std::string Term(const OptionRow& row) {
+// Every program's own switches, after its table's rows.
+constexpr OptionForm kHelp = {"--help", "", "prints this text and exits", true, false};
+constexpr OptionForm kVersion = {"--version", "", "prints the program's version and exits", true,
+                                 false};
+
+// The rows of the --help text and of the reading: the table's, then --help
+// and --version.
+std::vector<OptionForm> AllForms(std::span<const OptionForm> rows) {
+  std::vector<OptionForm> forms(rows.begin(), rows.end());
+  forms.push_back(kHelp);
+  forms.push_back(kVersion);
+  return forms;
+}
+
+std::string Term(const OptionForm& row) {
   std::string term(row.name);
   if (!row.value.empty()) term += " " + std::string(row.value);
   return term;
 }
 
-const OptionRow* Find(std::span<const OptionRow> options, std::string_view name) {
-  for (const OptionRow& row : options) {
-    if (row.name == name) return &row;
+// The options of the usage, each never split between lines; a form shown in
+// --help only is left out, an option that repeats is followed by "...".
+std::vector<std::string> UsageTerms(std::span<const OptionForm> rows) {
+  std::vector<std::string> usage;
+  for (const OptionForm& row : AllForms(rows)) {
+    if (row.read) usage.push_back("[" + Term(row) + "]" + (row.repeats ? "..." : ""));
   }
-  return nullptr;
+  return usage;
+}
+
+// The row `name` is read by, or none.
+std::optional<size_t> Find(std::span<const OptionForm> rows, std::string_view name) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].read && rows[i].name == name) return i;
+  }
+  return std::nullopt;
 }
 }  // namespace
 
-std::string HelpText(const ProgramHelp& help) {
-  // An option of the usage is never split between lines.
-  std::vector<std::string> usage;
-  for (const OptionRow& row : help.options)
-    usage.push_back("[" + Term(row) + "]");
-  const std::string usage_start = "usage: " + std::string(help.program) + " ";
-  std::string text = Wrapped(usage, usage_start, std::string(usage_start.size(), ' '), kLineWidth);
-  text += "\n" + std::string(help.description);
-  if (!help.description.empty() && help.description.back() != '\n') text += '\n';
+std::string RefusedValue(std::string_view value, std::string_view problem) {
+  return Quoted(value) + " " + std::string(problem);
+}
+
+std::string HelpText(std::string_view program, std::span<const OptionForm> rows,
+                     std::string_view description, std::string_view notes) {
+  const std::string usage_start = "usage: " + std::string(program) + " ";
+  std::string text =
+      Wrapped(UsageTerms(rows), usage_start, std::string(usage_start.size(), ' '), kLineWidth);
+  text += "\n" + std::string(description);
+  if (!description.empty() && description.back() != '\n') text += '\n';
   text += "\n";
   const std::string column(kTextColumn, ' ');
-  for (const OptionRow& row : help.options) {
+  for (const OptionForm& row : AllForms(rows)) {
     const std::string term = std::string(kOptionIndent, ' ') + Term(row);
     if (term.size() + kColumnGap > kTextColumn) {
       text += term + "\n" + Wrapped(WordsOf(row.text), column, column, kLineWidth);
@@ -78,16 +107,23 @@ std::string HelpText(const ProgramHelp& help) {
                       kLineWidth);
     }
   }
-  if (!help.notes.empty()) text += "\n" + help.notes;
+  if (!notes.empty()) text += "\n" + std::string(notes);
   return text;
 }
 
-ReadOptions ReadCommandLine(std::span<const OptionRow> options,
-                            const std::vector<std::string_view>& arguments) {
-  ReadOptions read;
-  const auto fail = [&read](std::string message) {
-    read.error = std::move(message);
-    return read;
+std::string UsageLine(std::string_view program, std::span<const OptionForm> rows) {
+  std::string line = "usage: " + std::string(program);
+  for (const std::string& term : UsageTerms(rows))
+    line += " " + term;
+  return line;
+}
+
+ScannedCommandLine ScanCommandLine(std::span<const OptionForm> rows,
+                                   const std::vector<std::string_view>& arguments) {
+  ScannedCommandLine scanned;
+  const auto fail = [&scanned](std::string message) {
+    scanned.error = std::move(message);
+    return scanned;
   };
   for (size_t next = 0; next < arguments.size();) {
     const std::string_view argument = arguments[next++];
@@ -97,26 +133,45 @@ ReadOptions ReadCommandLine(std::span<const OptionRow> options,
       name = argument.substr(0, equals);
       inline_value = argument.substr(equals + 1);
     }
-    const OptionRow* row = argument.substr(0, 2) == "--" ? Find(options, name) : nullptr;
-    if (row == nullptr) {
+    const bool help = name == kHelp.name, version = name == kVersion.name;
+    const std::optional<size_t> row =
+        argument.substr(0, 2) == "--" ? Find(rows, name) : std::nullopt;
+    if (!row && !help && !version) {
       if (argument.substr(0, 1) == "-") return fail("unknown option " + Quoted(argument));
       return fail("unexpected argument " + Quoted(argument));
     }
-    GivenOption given{row->name, ""};
-    if (row->value.empty()) {
+    if (help || version || rows[*row].value.empty()) {
       if (inline_value) return fail(std::string(name) + " takes no value");
-    } else {
-      if (std::any_of(read.given.begin(), read.given.end(),
-                      [&](const GivenOption& earlier) { return earlier.name == row->name; }))
-        return fail(std::string(name) + " is given more than once");
-      if (inline_value) {
-        given.value = *inline_value;
-      } else if (next < arguments.size()) {
-        given.value = arguments[next++];
-      }
-      if (given.value.empty()) return fail(std::string(name) + " needs a value");
+      scanned.help = scanned.help || help;
+      scanned.version = scanned.version || version;
+      if (row) scanned.given.push_back({*row, ""});
+      continue;
     }
-    read.given.push_back(std::move(given));
+    if (!rows[*row].repeats &&
+        std::any_of(scanned.given.begin(), scanned.given.end(),
+                    [&](const GivenOption& earlier) { return earlier.row == *row; }))
+      return fail(std::string(name) + " is given more than once");
+    std::string_view value;
+    if (inline_value) {
+      value = *inline_value;
+    } else if (next < arguments.size()) {
+      value = arguments[next++];
+    }
+    if (value.empty()) return fail(std::string(name) + " needs a value");
+    scanned.given.push_back({*row, value});
   }
-  return read;
+  return scanned;
+}
+
+std::optional<int> AnswerCommandLine(std::string_view program, const std::string& error, bool help,
+                                     bool version, std::string (*help_text)()) {
+  const std::string name(program);
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s: %s (see --help)\n", name.c_str(), error.c_str());
+    return kUsageExitCode;
+  }
+  if (!help && !version) return std::nullopt;
+  const std::string text = help ? help_text() : VersionText(program);
+  std::fputs(text.c_str(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -108,6 +108,13 @@ void BlendRows(const uint8_t* top, const uint8_t* bottom, uint16_t bottom_weight
 }
 }  // namespace
 
+int WholeFactor(int width, int height, int target_width, int target_height) {
+  // Rounded up each way; the larger of the two reaches both.
+  const int across = (target_width + width - 1) / width;
+  const int down = (target_height + height - 1) / height;
+  return std::max({1, across, down});
+}
+
 std::vector<AspectScaler::LinearTap> AspectScaler::LinearTaps(int source_size, int factor,
                                                               int size) {
   const int big_size = source_size * factor;
@@ -126,12 +133,9 @@ std::vector<AspectScaler::LinearTap> AspectScaler::LinearTaps(int source_size, i
 const RgbImage& AspectScaler::Scale(const RgbImage& source, int width, int height) {
   if (source.width != source_width_ || source.height != source_height_ || width != scaled_.width ||
       height != scaled_.height) {
-    // Whole factor first: the smallest that makes the enlarged picture at
-    // least as large as the target both ways. The enlarged picture is never
-    // built: its pixel (bx, by) is source pixel (bx / factor, by / factor).
-    int factor = 1;
-    while (source.width * factor < width || source.height * factor < height)
-      ++factor;
+    // The enlarged picture is never built: its pixel (bx, by) is source
+    // pixel (bx / factor, by / factor).
+    const int factor = WholeFactor(source.width, source.height, width, height);
     columns_ = LinearTaps(source.width, factor, width);
     rows_ = LinearTaps(source.height, factor, height);
     source_width_ = source.width;

@@ -40,10 +40,16 @@ struct PictureRect {
 };
 PictureRect AspectRect(int width, int height);
 
+// The smallest whole factor by which a picture of width x height reaches
+// target_width x target_height both ways, at least 1. A picture is scaled by
+// enlarging it by this factor, nearest-neighbour, and then filtering it
+// linearly to the target, so every picture pixel keeps crisp, even edges: the
+// capture (ScaleToAspect), the window (on the graphics card) and the page
+// (its presenter, which the page's module hands this rule) all scale so.
+int WholeFactor(int width, int height, int target_width, int target_height);
+
 // The 4:3 picture of `source` at `width` x `height` (which the caller keeps
-// at 4:3): first enlarged by the smallest whole factor that reaches the target
-// size, nearest-neighbour, then filtered linearly to the target, so every
-// source pixel keeps crisp, even edges.
+// at 4:3), scaled by the whole factor and the linear filter (WholeFactor).
 RgbImage ScaleToAspect(const RgbImage& source, int width, int height);
 
 // ScaleToAspect for a picture scaled again and again to the same size, as the

@@ -19,8 +19,11 @@ window.demo = {
 const canvas = document.getElementById('screen');
 const statusLine = document.getElementById('status');
 const noticeLine = document.getElementById('notice');
-// ?presenter=webgl asks for WebGL's presenter instead of the 2D canvas's.
-const presenter = makePresenter(canvas, new URLSearchParams(location.search).get('presenter'));
+// ?presenter=webgl asks for WebGL's presenter instead of the 2D canvas's. It
+// draws only once the module has handed it a picture, so the module is there
+// to say by which whole factor.
+const presenter = makePresenter(canvas, new URLSearchParams(location.search).get('presenter'),
+                                (...sizes) => Module._demo_whole_factor(...sizes));
 
 // The canvas fills the largest 4:3 rectangle of the window; its pixels are
 // the screen's device pixels, so the picture is scaled once, by the

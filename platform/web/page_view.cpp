@@ -1,5 +1,6 @@
 #include "platform/web/page_view.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 #include <wasm_simd128.h>
 
@@ -78,4 +79,11 @@ void PageView::PresentNewest() {
   PagePutPicture(reinterpret_cast<const uint8_t*>(rgba_.data()), width, height,
                  static_cast<double>(view.shown.from), static_cast<double>(view.shown.until));
   if (player_ != nullptr) player_->Presented(shown_serial_);
+}
+
+// The page's presenter scales by the window's and the capture's rule, and
+// asks it here rather than keep a copy.
+extern "C" EMSCRIPTEN_KEEPALIVE int demo_whole_factor(int width, int height, int target_width,
+                                                      int target_height) {
+  return WholeFactor(width, height, target_width, target_height);
 }

@@ -2,9 +2,10 @@
 // handoff at each of its paced waits; a changed copy asks for an animation
 // frame, at which the newest copy is rendered (the DAC's 6 bits expanded, the
 // text screen in the program's font) and handed to the page as it is,
-// 320x200 or 640x400. The page's presenter scales it to the canvas, and draws
-// it again itself when the canvas's size changes. A page whose show stands
-// still asks for no frames at all.
+// 320x200 or 640x400. The page's presenter scales it to the canvas by the
+// whole factor the module works out (demo_whole_factor, WholeFactor), and
+// draws it again itself when the canvas's size changes. A page whose show
+// stands still asks for no frames at all.
 #pragma once
 
 #include <cstdint>

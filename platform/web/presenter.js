@@ -1,7 +1,8 @@
 // The page's presenter: the display's picture, as the module hands it over
 // (320x200 in mode 13h, 640x400 in text mode, RGBA), scaled to a canvas as
 // the window scales it: enlarged by the smallest whole factor that reaches
-// the canvas's size, without smoothing, so every pixel of the picture keeps
+// the canvas's size (which the module works out: the rule is the window's
+// and the capture's), without smoothing, so every pixel of the picture keeps
 // crisp, even edges; then filtered linearly down to the canvas. The browser
 // does it, with a 2D canvas's drawImage, or with WebGL when asked (one
 // texture upload a picture, one draw, the filter in a shader): without a
@@ -9,12 +10,6 @@
 // processor time (docs/performance.md). Either draws the canvas again from
 // the kept picture whenever its size changes.
 'use strict';
-
-// The smallest whole factor by which a picture of `width` x `height`
-// reaches `targetWidth` x `targetHeight`.
-function enlargement(width, height, targetWidth, targetHeight) {
-  return Math.max(1, Math.ceil(targetWidth / width), Math.ceil(targetHeight / height));
-}
 
 // Each canvas pixel's centre, in the enlarged picture's pixels, falls between
 // two of them; each of those is a copy of one picture pixel, fetched exactly
@@ -43,7 +38,7 @@ void main() {
   gl_FragColor = vec4(mix(top, bottom, weight.y).rgb, 1.0);
 }`;
 
-function makeWebGlPresenter(canvas) {
+function makeWebGlPresenter(canvas, wholeFactor) {
   // The drawing is kept, so that the canvas can be read back (by the tests)
   // and stays whole between pictures.
   const gl = canvas.getContext('webgl', {alpha: false, antialias: false, depth: false,
@@ -82,7 +77,7 @@ function makeWebGlPresenter(canvas) {
     gl.viewport(0, 0, canvas.width, canvas.height);
     gl.uniform2f(pictureSize, width, height);
     gl.uniform2f(canvasSize, canvas.width, canvas.height);
-    gl.uniform1f(factor, enlargement(width, height, canvas.width, canvas.height));
+    gl.uniform1f(factor, wholeFactor(width, height, canvas.width, canvas.height));
     gl.drawArrays(gl.TRIANGLES, 0, 3);
   }
   function put(pixels, pictureWidth, pictureHeight) {
@@ -99,7 +94,7 @@ function makeWebGlPresenter(canvas) {
   return {kind: 'webgl', put, draw};
 }
 
-function makeCanvas2dPresenter(canvas) {
+function makeCanvas2dPresenter(canvas, wholeFactor) {
   const picture = document.createElement('canvas');   // the picture as handed over
   const enlarged = document.createElement('canvas');  // enlarged by the whole factor
   const pictureContext = picture.getContext('2d', {alpha: false});
@@ -110,7 +105,7 @@ function makeCanvas2dPresenter(canvas) {
 
   function draw() {
     if (!hasPicture || canvas.width === 0 || canvas.height === 0) return;
-    const factor = enlargement(picture.width, picture.height, canvas.width, canvas.height);
+    const factor = wholeFactor(picture.width, picture.height, canvas.width, canvas.height);
     if (enlarged.width !== picture.width * factor) enlarged.width = picture.width * factor;
     if (enlarged.height !== picture.height * factor) enlarged.height = picture.height * factor;
     enlargedContext.imageSmoothingEnabled = false;
@@ -132,6 +127,9 @@ function makeCanvas2dPresenter(canvas) {
 // The presenter for `canvas`: the 2D canvas's, or WebGL's when `kind` asks
 // for 'webgl' and the browser has it. put(pixels, width, height) keeps a
 // picture and draws it; draw() draws the kept one again at the canvas's size.
-function makePresenter(canvas, kind) {
-  return (kind === 'webgl' && makeWebGlPresenter(canvas)) || makeCanvas2dPresenter(canvas);
+// wholeFactor(width, height, targetWidth, targetHeight) is the module's
+// smallest whole factor that reaches the target both ways.
+function makePresenter(canvas, kind, wholeFactor) {
+  return (kind === 'webgl' && makeWebGlPresenter(canvas, wholeFactor)) ||
+         makeCanvas2dPresenter(canvas, wholeFactor);
 }

@@ -34,13 +34,13 @@ test('?t= starts at its instant, and the copied link starts at the instant on vi
   const paused = await show.canvasPicture(page);
   await page.mouse.move(100, 100);
   await page.click('#copy-link');
-  await page.waitForFunction(() => demo.link !== undefined);
+  // Headless Chromium keeps no clipboard of its own: once the clipboard has
+  // answered, the page says that it copied, or shows the link to copy by hand.
+  await page.waitForFunction(() => demo.link !== undefined &&
+                                   (document.getElementById('copy-link').textContent === 'Link copied' ||
+                                    document.getElementById('notice').textContent === demo.link),
+                             {timeout: 30000});
   const link = await page.evaluate(() => demo.link);
-  // Headless Chromium keeps no clipboard of its own: the page says that it
-  // copied, or shows the link to copy by hand.
-  const copied = await page.evaluate(() => ({button: document.getElementById('copy-link').textContent,
-                                             notice: document.getElementById('notice').textContent}));
-  assert.ok(copied.button === 'Link copied' || copied.notice === link, JSON.stringify(copied));
   const address = new URL(link);
   assert.equal(address.searchParams.get('seed'), String(show.kSeed));
   assert.ok(Number(address.searchParams.get('t')) > kStart, link);

@@ -15,17 +15,21 @@ const kMostMovedWhileHidden = 1;  // s
 const playIcons = (page) => page.$$eval('#play svg', (icons) => icons
   .filter((icon) => getComputedStyle(icon).display !== 'none').map((icon) => icon.getAttribute('class')));
 const barHidden = (page) => page.evaluate(() => document.getElementById('bar').classList.contains('hidden'));
+const barShown = () => !document.getElementById('bar').classList.contains('hidden');
 const shownSeconds = (page) => page.evaluate(() => Module._demo_shown_instant() / (1007000 * 596591));
 
 test('the bar shows on a pointer move, hides 2 s later while playing, and stays while paused', () => show.withSiteAndBrowser(async (site, browser) => {
   const page = await show.openShow(browser, `${site.url}/`);
   assert.ok(await barHidden(page), 'hidden at the start');
+  // The pointer's move reaches the page's handlers with its next frame, not
+  // with the call that makes it: the test waits for the bar (polled every
+  // frame, so the 2 s it stays up cannot be missed).
   await page.mouse.move(200, 200);
-  assert.ok(!(await barHidden(page)), 'shown on a pointer move');
+  await page.waitForFunction(barShown, {timeout: 30000});
   await page.waitForFunction(() => document.getElementById('bar').classList.contains('hidden'),
                              {timeout: kHidesAfterMs * 5});
   await page.mouse.move(220, 220);
-  assert.ok(!(await barHidden(page)), 'back on the next move');
+  await page.waitForFunction(barShown, {timeout: 30000});
   await page.click('#play');
   await page.waitForFunction(() => Module._demo_paused() === 1);
   await show.sleep(kHidesAfterMs * 1.5);

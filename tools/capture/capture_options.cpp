@@ -1,186 +1,136 @@
 #include "tools/capture/capture_options.h"
 
 #include <numeric>
-#include <set>
+
+#include "platform/options/option_values.h"
 
 namespace {
 constexpr int64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
                                     100000, 1000000, 10000000, 100000000, 1000000000};
 constexpr const char* kNotARate = "is not a number of frames a second (F, or N/D)";
 
-struct Parser {
-  explicit Parser(const std::vector<std::string_view>& all) : arguments(all) {}
+// The video's size, from --scale or --size, whichever is given.
+std::string TakeSize(std::string_view option, int width, int height, CaptureOptions& options) {
+  if (!options.size_from.empty())
+    return "the video's size is given by " + std::string(options.size_from) +
+           " already: give one of them";
+  options.width = width;
+  options.height = height;
+  options.size_from = option;
+  return "";
+}
 
-  const std::vector<std::string_view>& arguments;
-  size_t next = 0;
-  ParsedOptions result;
-  std::set<std::string> given;  // the options that may be given once
-  std::set<std::string> shot_files;
-
-  bool Fail(std::string message) {
-    result.error = std::move(message);
-    return false;
-  }
-
-  // The value of `name`: after "=" in the same argument, or the next argument.
-  bool TakeValue(std::string_view name, std::optional<std::string_view> inline_value,
-                 std::string_view* value) {
-    if (inline_value) {
-      *value = *inline_value;
-    } else if (next < arguments.size()) {
-      *value = arguments[next++];
-    } else {
-      return Fail(std::string(name) + " needs a value");
-    }
-    if (value->empty()) return Fail(std::string(name) + " needs a value");
-    return true;
-  }
-
-  bool Once(std::string_view name) {
-    if (!given.insert(std::string(name)).second)
-      return Fail(std::string(name) + " is given more than once");
-    return true;
-  }
-
-  // An instant other than "end", which `name` has no use for.
-  bool Time(std::string_view name, std::string_view text, TimeUnits* units) {
-    Instant instant;
-    if (const std::string problem = ParseInstant(text, &instant); !problem.empty())
-      return Fail(std::string(name) + ": " + Quoted(text) + " " + problem);
-    if (instant.at_end)
-      return Fail(std::string(name) + " takes an instant of the show, and \"end\" is none for it");
-    *units = instant.time;
-    return true;
-  }
-
-  bool Shot(std::string_view value) {
-    ShotRequest shot;
-    if (const std::string problem = ParseShot(value, &shot); !problem.empty())
-      return Fail("--shot: " + problem);
-    if (!shot_files.insert(shot.file).second)
-      return Fail("--shot: the file " + Quoted(shot.file) + " is named by two shots");
-    result.options.shots.push_back(std::move(shot));
-    return true;
-  }
-
-  bool Size(std::string_view value) {
-    const size_t x = value.find('x');
-    const auto width = ParseWhole(value.substr(0, x), 1, kMaxFrameSide);
-    const auto height = x == std::string_view::npos
-                            ? std::nullopt
-                            : ParseWhole(value.substr(x + 1), 1, kMaxFrameSide);
-    if (!width || !height)
-      return Fail("--size: " + Quoted(value) + " is not WxH, two whole numbers from 1 to " +
-                  std::to_string(kMaxFrameSide));
-    result.options.width = static_cast<int>(*width);
-    result.options.height = static_cast<int>(*height);
-    return true;
-  }
-
-  bool Option(std::string_view argument) {
-    std::string_view name = argument;
-    std::optional<std::string_view> inline_value;
-    if (const size_t equals = argument.find('='); equals != std::string_view::npos) {
-      name = argument.substr(0, equals);
-      inline_value = argument.substr(equals + 1);
-    }
-    CaptureOptions& options = result.options;
-    std::string_view value;
-    if (name == "--help" || name == "--quiet" || name == "--version") {
-      if (inline_value) return Fail(std::string(name) + " takes no value");
-      (name == "--help"    ? options.help
-       : name == "--quiet" ? options.quiet
-                           : options.version) = true;
-      return true;
-    }
-    if (name == "--shot") return TakeValue(name, inline_value, &value) && Shot(value);
-    // The others may be given once.
-    const bool known = name == "--video" || name == "--esc-at" || name == "--from" ||
-                       name == "--to" || name == "--scale" || name == "--size" || name == "--fps" ||
-                       name == "--seed" || name == "--pictures";
-    if (!known) {
-      if (argument.substr(0, 1) == "-") return Fail("unknown option " + Quoted(argument));
-      return Fail("unexpected argument " + Quoted(argument));
-    }
-    if (!Once(name) || !TakeValue(name, inline_value, &value)) return false;
-    if (name == "--video") {
-      if (!EndsWithNoCase(value, ".mkv") && !EndsWithNoCase(value, ".mp4"))
-        return Fail("--video: the file " + Quoted(value) +
-                    " ends neither in .mkv (lossless) nor in .mp4 (H.264)");
-      options.video_file = value;
-      options.video_lossless = EndsWithNoCase(value, ".mkv");
-      return true;
-    }
-    if (name == "--esc-at") {
-      TimeUnits time;
-      if (!Time(name, value, &time)) return false;
-      options.show.esc_at = time;
-      return true;
-    }
-    if (name == "--from") {
-      TimeUnits time;
-      if (!Time(name, value, &time)) return false;
-      options.clip.from = time;
-      return true;
-    }
-    if (name == "--to") {
-      // "end" is the show's end, where the video ends anyway.
-      Instant instant;
-      if (const std::string problem = ParseInstant(value, &instant); !problem.empty())
-        return Fail("--to: " + Quoted(value) + " " + problem);
-      if (!instant.at_end) options.clip.to = instant.time;
-      return true;
-    }
-    if (name == "--scale") {
-      const auto scale = ParseWhole(value, 1, kMaxScale);
-      if (!scale)
-        return Fail("--scale: " + Quoted(value) + " is not a whole number from 1 to " +
-                    std::to_string(kMaxScale));
-      options.width = kAspectWidth * static_cast<int>(*scale);
-      options.height = kAspectHeight * static_cast<int>(*scale);
-      return true;
-    }
-    if (name == "--size") return Size(value);
-    if (name == "--pictures") {
-      std::filesystem::path directory;
-      if (const std::string problem = ParsePictureDirectory(value, &directory); !problem.empty())
-        return Fail("--pictures: " + Quoted(value) + " " + problem);
-      options.pictures = directory;
-      return true;
-    }
-    if (name == "--fps") {
-      FrameRate rate;
-      if (const std::string problem = ParseFrameRate(value, &rate); !problem.empty())
-        return Fail("--fps: " + Quoted(value) + " " + problem);
-      options.fps = rate;
-      return true;
-    }
-    uint32_t seed;
-    if (const std::string problem = ParseSeed(value, &seed); !problem.empty())
-      return Fail("--seed: " + Quoted(value) + " " + problem);
-    options.show.seed = seed;
-    return true;
-  }
-
-  // What depends on more than one option.
-  void CheckTogether() {
-    const CaptureOptions& options = result.options;
-    const std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
-    const bool clip = options.clip.from || options.clip.to;
-    if (given.count("--scale") && given.count("--size")) {
-      Fail("--scale and --size both give the video's size: give one of them");
-    } else if (options.width < kAspectWidth || options.height < kAspectHeight) {
-      Fail("--size: " + size + " is too small for the picture, which needs 320x240");
-    } else if (!options.video_lossless && !options.video_file.empty() &&
-               (options.width % 2 != 0 || options.height % 2 != 0)) {
-      Fail("--size: H.264 in yuv420p needs even sides, and " + size + " has an odd one");
-    } else if (clip && options.video_file.empty()) {
-      Fail("--from and --to cut the video: give --video too");
-    } else if (options.clip.to && *options.clip.to <= options.clip.from.value_or(0)) {
-      Fail("--to: the clip would end before it begins: --to must be later than --from and 0");
-    }
-  }
+constexpr OptionRow<CaptureOptions> kRows[] = {
+    {"--video", "FILE",
+     "the show as a video, through ffmpeg: FILE.mkv is lossless FFV1, FILE.mp4 is H.264 "
+     "(yuv420p, faststart) for sharing",
+     [](std::string_view value, CaptureOptions& options) {
+       if (!EndsWithNoCase(value, ".mkv") && !EndsWithNoCase(value, ".mp4"))
+         return RefusedValue(value, "ends neither in .mkv (lossless) nor in .mp4 (H.264)");
+       options.video_file = value;
+       options.video_lossless = EndsWithNoCase(value, ".mkv");
+       return std::string();
+     }},
+    {"--from", "TIME",
+     "with --video, the video is a clip from TIME: its first frame is the display at TIME, its "
+     "next ones the whole video's, each as far from TIME as it is in the whole video",
+     [](std::string_view value, CaptureOptions& options) {
+       return ReadTimeOption(value, &options.clip.from);
+     }},
+    {"--to", "TIME", "the clip (or the video) ends at TIME; end is the show's end",
+     [](std::string_view value, CaptureOptions& options) {
+       // "end" is the show's end, where the video ends anyway.
+       Instant to;
+       std::string problem = ReadInstantOption(value, &to);
+       if (problem.empty() && !to.at_end) options.clip.to = to.time;
+       return problem;
+     }},
+    {"--shot", "TIME:FILE.png",
+     "the display at TIME: in graphics an indexed PNG of 320x200 with the video memory's bytes "
+     "and the DAC as palette, in text mode an RGB PNG of the 640x400 text screen; may be "
+     "repeated",
+     [](std::string_view value, CaptureOptions& options) {
+       ShotRequest shot;
+       if (std::string problem = ParseShot(value, &shot); !problem.empty()) return problem;
+       for (const ShotRequest& earlier : options.shots) {
+         if (earlier.file == shot.file)
+           return "the file " + Quoted(shot.file) + " is named by two shots";
+       }
+       options.shots.push_back(std::move(shot));
+       return std::string();
+     },
+     true},
+    {"--shot", "end:FILE.png", "the last graphics frame, before the return to text mode", nullptr},
+    {"--esc-at", "TIME", "presses Esc at TIME, releases it 0.1 s later",
+     [](std::string_view value, CaptureOptions& options) {
+       return ReadTimeOption(value, &options.show.esc_at);
+     }},
+    {"--scale", "N", "the video is 320N x 240N pixels, 1..10 (default 3)",
+     [](std::string_view value, CaptureOptions& options) {
+       const auto scale = ParseWhole(value, 1, kMaxScale);
+       if (!scale)
+         return RefusedValue(value, "is not a whole number from 1 to " + std::to_string(kMaxScale));
+       const int factor = static_cast<int>(*scale);
+       return TakeSize("--scale", kAspectWidth * factor, kAspectHeight * factor, options);
+     }},
+    {"--size", "WxH",
+     "instead of --scale, the video is W x H pixels (e.g. 1920x1080), the picture at 4:3 in the "
+     "middle, as large as fits, black around it; at least 320x240, at most 7680 a side, even "
+     "sides for .mp4",
+     [](std::string_view value, CaptureOptions& options) {
+       int width, height;
+       if (std::string problem = ReadSizeOption(value, kMaxFrameSide, &width, &height);
+           !problem.empty())
+         return problem;
+       return TakeSize("--size", width, height, options);
+     }},
+    {"--fps", "F",
+     "frame n of the video is the display at n / F seconds, as a monitor at F Hz shows it: 60, "
+     "50, 29.97, 30000/1001... (default: every display refresh once, 25175000/359200)",
+     [](std::string_view value, CaptureOptions& options) {
+       FrameRate rate;
+       if (const std::string problem = ParseFrameRate(value, &rate); !problem.empty())
+         return RefusedValue(value, problem);
+       options.fps = rate;
+       return std::string();
+     }},
+    {"--seed", "N",
+     "the time of day that seeds the random generator, in hundredths of a second since "
+     "midnight, 0..8639999 (default 4320000, noon)",
+     [](std::string_view value, CaptureOptions& options) {
+       return ReadSeedOption(value, &options.show.seed);
+     }},
+    {"--pictures", "DIR", kPicturesOptionText,
+     [](std::string_view value, CaptureOptions& options) {
+       return ReadPicturesOption(value, &options.pictures);
+     }},
+    {"--quiet", "", "no progress bar on standard error",
+     [](std::string_view, CaptureOptions& options) {
+       options.quiet = true;
+       return std::string();
+     }},
 };
+// The rows' texts say these.
+static_assert(kMaxScale == 10 && kDefaultScale == 3 && kMaxFrameSide == 7680);
+static_assert(kAspectWidth == 320 && kAspectHeight == 240);
+static_assert(kLastHundredthOfDay == 8639999 && kDefaultTimeOfDay == 4320000);
+
+// What depends on more than one option.
+std::string CheckTogether(const CaptureOptions& options) {
+  const std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
+  const bool clip = options.clip.from || options.clip.to;
+  if (options.width < kAspectWidth || options.height < kAspectHeight)
+    return "--size: " + size + " is too small for the picture, which needs 320x240";
+  if (!options.video_lossless && !options.video_file.empty() &&
+      (options.width % 2 != 0 || options.height % 2 != 0))
+    return "--size: H.264 in yuv420p needs even sides, and " + size + " has an odd one";
+  if (clip && options.video_file.empty()) return "--from and --to cut the video: give --video too";
+  if (options.clip.to && *options.clip.to <= options.clip.from.value_or(0))
+    return "--to: the clip would end before it begins: --to must be later than --from and 0";
+  return "";
+}
+
+constexpr ProgramOptions<CaptureOptions> kCommandLine = {"demo-capture", kRows, &CheckTogether};
 }  // namespace
 
 std::string ParseShot(std::string_view text, ShotRequest* shot) {
@@ -210,12 +160,11 @@ std::string ParseShot(std::string_view text, ShotRequest* shot) {
 }
 
 ParsedOptions ParseCaptureOptions(const std::vector<std::string_view>& arguments) {
-  Parser parser(arguments);
-  while (parser.next < arguments.size()) {
-    if (!parser.Option(arguments[parser.next++])) return parser.result;
-  }
-  parser.CheckTogether();
-  return parser.result;
+  return ReadCommandLine(kCommandLine, arguments);
+}
+
+const ProgramOptions<CaptureOptions>& CaptureCommandLine() {
+  return kCommandLine;
 }
 
 std::string ParseFrameRate(std::string_view text, FrameRate* rate) {

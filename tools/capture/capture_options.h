@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/options/command_line.h"
 #include "platform/options/instant_text.h"
+#include "platform/options/option_table.h"
 #include "platform/pc/machine_timing.h"
 #include "platform/virtual/show_settings.h"
 
@@ -50,13 +50,12 @@ struct CaptureOptions {
   // The video's frames: --size, or --scale N as 320N x 240N.
   int width = kAspectWidth * kDefaultScale;
   int height = kAspectHeight * kDefaultScale;
+  std::string_view size_from;  // the option that gave the size, if one did
   // Frame n is the display at n / fps; without it, every display refresh once.
   std::optional<FrameRate> fps;
   ClipRange clip;
   std::optional<std::filesystem::path> pictures;  // --pictures DIR
   bool quiet = false;
-  bool help = false;
-  bool version = false;
 };
 
 using ParsedOptions = ParsedCommandLine<CaptureOptions>;
@@ -74,6 +73,9 @@ std::string ParseShot(std::string_view text, ShotRequest* shot);
 // N/D, from 1 to 1000 frames a second. Returns the problem, or "" when
 // `*rate` was set.
 std::string ParseFrameRate(std::string_view text, FrameRate* rate);
+
+// The table of the options, for the --help text.
+const ProgramOptions<CaptureOptions>& CaptureCommandLine();
 
 // The --help text.
 std::string CaptureUsage();

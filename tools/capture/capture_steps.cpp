@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/options/program_version.h"
 #include "platform/pc/picture_search.h"
 #include "sequencer/program_frame.h"
 #include "tools/capture/child_processes.h"
@@ -48,15 +47,9 @@ CaptureSteps::CaptureSteps(std::vector<std::string_view> arguments)
 
 std::optional<int> CaptureSteps::ReadOptions() {
   const ParsedOptions parsed = ParseCaptureOptions(arguments_);
-  if (!parsed.error.empty()) return Fail(kUsageExitCode, parsed.error + " (see --help)");
   options_ = parsed.options;
-  if (options_.pictures) UsePicturesFrom(*options_.pictures);
-  if (options_.help || options_.version) {
-    const std::string text = options_.help ? CaptureUsage() : VersionText("demo-capture");
-    std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
-  return std::nullopt;
+  if (parsed.error.empty() && options_.pictures) UsePicturesFrom(*options_.pictures);
+  return AnswerCommandLine(CaptureCommandLine(), parsed, &CaptureUsage);
 }
 
 std::optional<int> CaptureSteps::PlanOutputs() {

@@ -1,71 +1,44 @@
-// The --help text of demo-capture.
+// The --help text of demo-capture: its options' table, between what the
+// program does and how times, outputs and exit codes work.
 #include <string>
 
 #include "platform/pc/picture_search.h"
-#include "platform/virtual/machine.h"
 #include "tools/capture/capture_options.h"
 
+namespace {
+constexpr const char* kDescription =
+    "Plays the whole show on the virtual machine, faster than real time, and writes\n"
+    "what a viewer would have seen. It finds the show's pictures as demo does.\n";
+
+constexpr const char* kNotes =
+    "TIME is an instant of the show, counted from the program's start: seconds\n"
+    "(83.5), minutes and two digits of seconds (1:23.5), or 1m23.5s (also 1m, 23.5s,\n"
+    "1m05s); at most one hour. In --shot TIME:FILE.png the time is the longest part\n"
+    "before a colon that is a time, the rest is the file: --shot 1:23.5:x.png is the\n"
+    "display at 83.5 s in x.png, --shot 12:a:b.png the one at 12 s in a:b.png. For a\n"
+    "file whose name begins with two digits and a colon, write ./ before it:\n"
+    "--shot 1:./23:x.png is the display at 1 s in 23:x.png.\n"
+    "A number with a fraction (in TIME and F) is digits with a point: 12, 12.5, 12.\n"
+    "and .5 are all numbers, with at most nine decimals; no sign, no exponent.\n"
+    "--scale and --size shape the video only: shots are always the exact 320x200\n"
+    "indexed picture (or the 640x400 text screen).\n"
+    "The console text goes to standard output. Every output is written to a hidden\n"
+    "temporary file beside its name and put in place only when the whole run has\n"
+    "succeeded, all outputs or none; otherwise the files already there are left as\n"
+    "they were. The hidden files of a capture that was killed are removed by the\n"
+    "next capture that writes to the same directory.\n"
+    "\n"
+    "Exit status: The show's own; 64 for a command line that cannot be used (also a\n"
+    "time the show does not reach), 69 when ffmpeg is missing, 1 when an output\n"
+    "could not be made, 128 + N when signal N (SIGINT, SIGTERM, SIGHUP) interrupted\n"
+    "the capture.\n"
+    "\n";
+
+constexpr const char* kSeeAlso =
+    "\n"
+    "See also: demo(6), the show in a window.\n";
+}  // namespace
+
 std::string CaptureUsage() {
-  return "usage: demo-capture [--video FILE [--from TIME] [--to TIME]] [--shot TIME:FILE.png]...\n"
-         "                    [--esc-at TIME] [--scale N | --size WxH] [--fps F] [--seed N]\n"
-         "                    [--pictures DIR] [--quiet]\n"
-         "\n"
-         "Plays the whole show on the virtual machine, faster than real time, and writes\n"
-         "what a viewer would have seen. It finds the show's pictures as demo does.\n"
-         "\n"
-         "  --video FILE          the show as a video, through ffmpeg: FILE.mkv is lossless\n"
-         "                        FFV1, FILE.mp4 is H.264 (yuv420p, faststart) for sharing\n"
-         "  --from TIME           the video is a clip from TIME: its first frame is the\n"
-         "                        display at TIME, its next ones the whole video's, each as\n"
-         "                        far from TIME as it is in the whole video\n"
-         "  --to TIME             the clip (or the video) ends at TIME; end is the show's end\n"
-         "  --shot TIME:FILE.png  the display at TIME: in graphics an indexed PNG of\n"
-         "                        320x200 with the video memory's bytes and the DAC as\n"
-         "                        palette, in text mode an RGB PNG of the 640x400 text\n"
-         "                        screen; may be repeated\n"
-         "  --shot end:FILE.png   the last graphics frame, before the return to text mode\n"
-         "  --esc-at TIME         presses Esc at TIME, releases it 0.1 s later\n"
-         "  --scale N             the video is 320N x 240N pixels, 1..10 (default 3)\n"
-         "  --size WxH            the video is W x H pixels (e.g. 1920x1080), the picture\n"
-         "                        at 4:3 in the middle, as large as fits, black around it;\n"
-         "                        at least 320x240, at most 7680 a side, even sides for .mp4\n"
-         "  --fps F               frame n of the video is the display at n / F seconds, as\n"
-         "                        a monitor at F Hz shows it: 60, 50, 29.97, 30000/1001...\n"
-         "                        (default: every display refresh once, 25175000/359200)\n"
-         "  --seed N              the time of day that seeds the random generator, in\n"
-         "                        hundredths of a second since midnight, 0..8639999\n"
-         "                        (default " +
-         std::to_string(kDefaultTimeOfDay) +
-         ", noon)\n"
-         "  --pictures DIR        reads every picture from the directory DIR and nowhere\n"
-         "                        else, rather than from the places under Files below\n"
-         "  --quiet               no progress bar on standard error\n"
-         "  --help                this text\n"
-         "  --version             the program's version\n"
-         "\n"
-         "TIME is an instant of the show, counted from the program's start: seconds\n"
-         "(83.5), minutes and two digits of seconds (1:23.5), or 1m23.5s (also 1m, 23.5s,\n"
-         "1m05s); at most one hour. In --shot TIME:FILE.png the time is the longest part\n"
-         "before a colon that is a time, the rest is the file: --shot 1:23.5:x.png is the\n"
-         "display at 83.5 s in x.png, --shot 12:a:b.png the one at 12 s in a:b.png. For a\n"
-         "file whose name begins with two digits and a colon, write ./ before it:\n"
-         "--shot 1:./23:x.png is the display at 1 s in 23:x.png.\n"
-         "A number with a fraction (in TIME and F) is digits with a point: 12, 12.5, 12.\n"
-         "and .5 are all numbers, with at most nine decimals; no sign, no exponent.\n"
-         "--scale and --size shape the video only: shots are always the exact 320x200\n"
-         "indexed picture (or the 640x400 text screen).\n"
-         "The console text goes to standard output. Every output is written to a hidden\n"
-         "temporary file beside its name and put in place only when the whole run has\n"
-         "succeeded, all outputs or none; otherwise the files already there are left as\n"
-         "they were. The hidden files of a capture that was killed are removed by the\n"
-         "next capture that writes to the same directory.\n"
-         "\n"
-         "Exit status: The show's own; 64 for a command line that cannot be used (also a\n"
-         "time the show does not reach), 69 when ffmpeg is missing, 1 when an output\n"
-         "could not be made, 128 + N when signal N (SIGINT, SIGTERM, SIGHUP) interrupted\n"
-         "the capture.\n"
-         "\n" +
-         PictureSearchHelp() +
-         "\n"
-         "See also: demo(6), the show in a window.\n";
+  return HelpText(CaptureCommandLine(), kDescription, kNotes + PictureSearchHelp() + kSeeAlso);
 }

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tools/capture/write_all.h"
+
 namespace {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // A shell's exit code for a program ended by a signal.
@@ -35,18 +37,8 @@ sigset_t InterruptionSignals() {
   return signals;
 }
 
-void WriteAll(const char* text, size_t length) {
-  while (length > 0) {
-    const ssize_t written = write(STDERR_FILENO, text, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text += written;
-    length -= static_cast<size_t>(written);
-  }
-}
-
 void WriteText(const char* text) {
-  WriteAll(text, std::strlen(text));
+  WriteAll(STDERR_FILENO, text, std::strlen(text));
 }
 
 // Only async-signal-safe calls from here on.

@@ -1,6 +1,5 @@
 #include "tools/capture/video_parts.h"
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,9 +12,11 @@
 #include <thread>
 
 #include "tools/capture/child_processes.h"
+#include "tools/capture/ffmpeg_pipe.h"
 #include "tools/capture/interruption.h"
 #include "tools/capture/matroska_reading.h"
 #include "tools/capture/video_pipe.h"
+#include "tools/capture/write_all.h"
 
 namespace {
 constexpr int kNanosecondsPerMicrosecond = 1000;
@@ -111,16 +112,12 @@ std::string PartedVideo::StartPart(size_t part) {
   if (const std::string problem = outputs_->PrepareScratch(name_, &file); !problem.empty())
     return problem;
   part_files_.push_back(file);
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return std::string("no pipe to ffmpeg: ") + std::strerror(errno);
   PartProcesses running{part, {}, {}};
-  const std::string problem = SpawnProcess(FfmpegArgumentsFor(ffmpeg_, rate_, file, true), ends[0],
-                                           &running.encoder.process);
-  close(ends[0]);
-  if (!problem.empty()) {
-    close(ends[1]);
+  int input;
+  if (const std::string problem = StartFfmpeg(FfmpegArgumentsFor(ffmpeg_, rate_, file, true), "",
+                                              &running.encoder.process, &input);
+      !problem.empty())
     return problem;
-  }
   running_.push_back(running);
   const pid_t parent = getpid();
   int fork_error = 0;
@@ -135,7 +132,7 @@ std::string PartedVideo::StartPart(size_t part) {
       // whose objects would remove the temporary files and end the parts.
       int code = kProducerFailed;
       try {
-        code = producer_(parts_[part], ends[1]);
+        code = producer_(parts_[part], input);
       } catch (...) {
       }
       _exit(code);
@@ -150,7 +147,7 @@ std::string PartedVideo::StartPart(size_t part) {
       running_.back().producer.process = producer;
     }
   }
-  close(ends[1]);
+  close(input);
   if (fork_error != 0)
     return std::string("no process to make the video's frames: ") + std::strerror(fork_error);
   return "";
@@ -184,7 +181,7 @@ std::string PartedVideo::Finish(const std::function<void(double)>& progress) {
     child->status = status;
     if (!part->encoder.ended || !part->producer.ended) continue;
     // A producer fails when its encoder does: the encoder's end says why.
-    std::string problem = ExitProblem("ffmpeg", part->encoder.status);
+    std::string problem = FfmpegExitProblem(part->encoder.status);
     if (problem.empty())
       problem = ExitProblem("the process making the frames", part->producer.status);
     running_.erase(part);
@@ -229,52 +226,19 @@ std::string PartedVideo::Join() {
       script += "duration " + SecondsText(starts[i + 1] - starts[i]) + "\n";
   }
 
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return std::string("no pipe to ffmpeg: ") + std::strerror(errno);
   // The script comes on standard input and names files. The parts' frames
-  // are copied as they are. Bit-exact, as the parts are.
-  const std::vector<std::string> arguments = {ffmpeg_,
-                                              "-hide_banner",
-                                              "-loglevel",
-                                              "error",
-                                              "-nostats",
-                                              "-y",
-                                              "-f",
-                                              "concat",
-                                              "-safe",
-                                              "0",
-                                              "-protocol_whitelist",
-                                              "file,pipe",
-                                              "-i",
-                                              "pipe:0",
-                                              "-c",
-                                              "copy",
-                                              "-fflags",
-                                              "+bitexact",
-                                              "-flags:v",
-                                              "+bitexact",
-                                              "-f",
-                                              "matroska",
-                                              "file:" + FileName(temporary_)};
+  // are copied as they are.
+  const std::vector<std::string> arguments =
+      FfmpegArguments(ffmpeg_, {"-f", "concat", "-safe", "0", "-protocol_whitelist", "file,pipe"},
+                      {"-c", "copy"}, "matroska", FileName(temporary_));
   pid_t process;
-  const std::string problem = SpawnProcess(arguments, ends[0], &process, DirectoryOf(temporary_));
-  close(ends[0]);
-  if (!problem.empty()) {
-    close(ends[1]);
+  int input;
+  if (const std::string problem = StartFfmpeg(arguments, DirectoryOf(temporary_), &process, &input);
+      !problem.empty())
     return problem;
-  }
   // The script is small, well within the pipe's buffer; an ffmpeg that
   // quits early makes the write fail, and its exit says why.
-  size_t written = 0;
-  while (written < script.size()) {
-    const ssize_t count = write(ends[1], script.data() + written, script.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) break;
-    written += static_cast<size_t>(count);
-  }
-  close(ends[1]);
-  int status = 0;
-  if (const std::string wait_problem = ReapProcess(process, &status); !wait_problem.empty())
-    return "ffmpeg " + wait_problem;
-  return ExitProblem("ffmpeg", status);
+  WriteAll(input, script.data(), script.size());
+  close(input);
+  return FfmpegEnded(process);
 }

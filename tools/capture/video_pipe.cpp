@@ -4,14 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "platform/pc/machine_timing.h"
-#include "tools/capture/child_processes.h"
+#include "tools/capture/ffmpeg_pipe.h"
 #include "tools/capture/interruption.h"
 #include "tools/capture/matroska_stream.h"
+#include "tools/capture/write_all.h"
 
 namespace {
 constexpr int kPipeBytes = 1 << 20;
@@ -27,25 +26,18 @@ constexpr const char* kX264Preset = "ultrafast";
 
 std::vector<std::string> FfmpegArgumentsFor(const std::string& ffmpeg, FrameRate rate,
                                             const std::string& file, bool lossless) {
-  std::vector<std::string> arguments = {
-      ffmpeg, "-hide_banner", "-loglevel", "error", "-nostats", "-y",
-      // The input: a Matroska stream of timed frames on standard input.
-      "-f", "matroska", "-i", "pipe:0"};
-  // The frames come in the encoder's own pixel layout: nothing to convert.
+  // The frames come in the encoder's own pixel layout: nothing is converted.
   // FFV1 in 16 slices encodes on many cores, and its output depends on the
   // slices alone; the range coder makes files near half the size for the
   // same time. Its frames keep their own instants, so a frame on view for
   // long is stored once. x264's output depends on its thread count, so that
   // is fixed; it gets every frame at the rate (a repeat costs it little),
   // in the pixel format every player takes, with the index at the front for
-  // playing while downloading. Bit-exact output leaves out the random file
-  // identifier and the encoder's version: equal frames make equal files,
-  // whatever the number of cores. The frames' instants are kept as they come
+  // playing while downloading. The frames' instants are kept as they come
   // (-copyts), so that a video made in parts has each frame at the instant
-  // it has in a video made whole.
+  // it has in a video made whole. H.264 is told that they are BT.709 in the
+  // limited range.
   const std::string fps = std::to_string(rate.numerator) + "/" + std::to_string(rate.denominator);
-  // The frames come in the encoder's own pixel layout: nothing is converted.
-  // H.264 is told that they are BT.709 in the limited range.
   const std::vector<std::string> codec =
       lossless ? std::vector<std::string>{"-copyts", "-fps_mode", "passthrough", "-c:v",
                                           "ffv1",    "-level",    "3",           "-coder",
@@ -57,12 +49,8 @@ std::vector<std::string> FfmpegArgumentsFor(const std::string& ffmpeg, FrameRate
                      "-threads",     "16",
                      "-x264-params", "colorprim=bt709:transfer=bt709:colormatrix=bt709",
                      "-movflags",    "+faststart"};
-  arguments.insert(arguments.end(), codec.begin(), codec.end());
-  // The output's name is a file and nothing else ("pipe:1.mkv", "-y.mkv" are
-  // files too); its format is named, since the name need not say it.
-  arguments.insert(arguments.end(), {"-fflags", "+bitexact", "-flags:v", "+bitexact", "-f",
-                                     lossless ? "matroska" : "mp4", "file:" + file});
-  return arguments;
+  // The input: a Matroska stream of timed frames.
+  return FfmpegArguments(ffmpeg, {"-f", "matroska"}, codec, lossless ? "matroska" : "mp4", file);
 }
 
 // Frame `index`'s instant at `rate`, in nanoseconds, rounded to the nearest.
@@ -74,19 +62,14 @@ int64_t FrameNanoseconds(int64_t index, FrameRate rate) {
 
 std::string VideoPipe::Start(const std::string& ffmpeg, int width, int height, FrameRate rate,
                              const std::string& file, bool lossless) {
-  int ends[2];
-  if (pipe(ends) != 0) return std::string("no pipe to ffmpeg: ") + std::strerror(errno);
-  fcntl(ends[1], F_SETFD, FD_CLOEXEC);
   pid_t process;
-  const std::string problem =
-      SpawnProcess(FfmpegArgumentsFor(ffmpeg, rate, file, lossless), ends[0], &process);
-  close(ends[0]);
-  if (!problem.empty()) {
-    close(ends[1]);
+  int input;
+  if (const std::string problem =
+          StartFfmpeg(FfmpegArgumentsFor(ffmpeg, rate, file, lossless), "", &process, &input);
+      !problem.empty())
     return problem;
-  }
   process_ = process;
-  Feed(ends[1], width, height, rate, lossless ? FrameLayout::kBgr0 : FrameLayout::kYuv420,
+  Feed(input, width, height, rate, lossless ? FrameLayout::kBgr0 : FrameLayout::kYuv420,
        kMostMakers);
   return "";
 }
@@ -145,27 +128,18 @@ void VideoPipe::MakeFrames(int width, int height, FrameLayout layout) {
   }
 }
 
-bool VideoPipe::WriteAll(const void* bytes, size_t count) {
-  auto* at = static_cast<const uint8_t*>(bytes);
-  while (count > 0) {
-    const ssize_t written = write(input_, at, count);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      std::lock_guard lock(mutex_);
-      broken_ = true;
-      queue_.clear();
-      to_make_.clear();
-      changed_.notify_all();
-      return false;
-    }
-    at += written;
-    count -= static_cast<size_t>(written);
-  }
-  return true;
+bool VideoPipe::Send(const void* bytes, size_t count) {
+  if (WriteAll(input_, bytes, count)) return true;
+  std::lock_guard lock(mutex_);
+  broken_ = true;
+  queue_.clear();
+  to_make_.clear();
+  changed_.notify_all();
+  return false;
 }
 
 void VideoPipe::HandOverFrames() {
-  if (!WriteAll(stream_header_.data(), stream_header_.size())) return;
+  if (!Send(stream_header_.data(), stream_header_.size())) return;
   for (;;) {
     std::shared_ptr<Job> job;
     {
@@ -182,7 +156,7 @@ void VideoPipe::HandOverFrames() {
     const std::vector<uint8_t>& pixels = job->frame->pixels;
     const std::string header =
         MatroskaFrameHeader(FrameNanoseconds(job->index, rate_), pixels.size());
-    if (!WriteAll(header.data(), header.size()) || !WriteAll(pixels.data(), pixels.size())) return;
+    if (!Send(header.data(), header.size()) || !Send(pixels.data(), pixels.size())) return;
   }
 }
 
@@ -199,11 +173,9 @@ std::string VideoPipe::Finish() {
   close(input_);
   input_ = -1;
   if (process_ < 0) return broken_ ? "the encoder stopped taking frames" : "";
-  int status = 0;
-  const std::string wait_problem = ReapProcess(process_, &status);
+  const std::string problem = FfmpegEnded(process_);
   process_ = -1;
-  if (!wait_problem.empty()) return "ffmpeg " + wait_problem;
-  if (const std::string problem = ExitProblem("ffmpeg", status); !problem.empty()) return problem;
+  if (!problem.empty()) return problem;
   if (broken_) return "ffmpeg stopped taking frames";
   return "";
 }

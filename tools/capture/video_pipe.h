@@ -63,7 +63,7 @@ class VideoPipe {
   void HandOverFrames();                                       // the writer thread
   void MakeFrames(int width, int height, FrameLayout layout);  // each maker thread
   // Writes all of `bytes` to ffmpeg; false (and broken) when ffmpeg has stopped reading.
-  bool WriteAll(const void* bytes, size_t count);
+  bool Send(const void* bytes, size_t count);
 
   pid_t process_ = -1;
   int input_ = -1;  // the write end of ffmpeg's standard input

@@ -2,9 +2,10 @@
 // its display showed, for comparing two builds of the show or a real-time
 // machine's pictures with the virtual machine's. Run where gfxdata/ is.
 //
-//   display-log --log FILE [--dump FILE --every SECONDS] [--scaled WxH]
-//               [--esc-at SECONDS] [--seed N] [--final FILE]
+//   display-log --log FILE [--dump FILE --every TIME] [--scaled WxH]
+//               [--esc-at TIME] [--seed N] [--final FILE]
 //
+// (display-log --help says what each option does.)
 // The log holds one line a refresh, "refresh N HASH", the hash of the whole
 // display (mode, video memory, DAC, text screen); with --scaled, instead one
 // line for each wait of the show that leaves a new picture, "wait TIME HASH",
@@ -13,7 +14,7 @@
 // "console TIME TEXT", each error line "error LINE", the trigonometry tables'
 // bits "trig DEGREE COS SIN", and "exit CODE" and "end TIME". Times are in
 // the machine's exact units (kUnitsPerSecond a second). --dump writes the raw
-// display at every multiple of SECONDS; --final FILE the display the program
+// display at every multiple of --every's TIME; --final FILE the display the program
 // left, as the monitor shows it: its width and height in decimal, a newline,
 // then its RGB pixels, row by row. The times of the command line are
 // written as every program of the show writes them (83.5, 1:23.5, 1m23.5s).
@@ -23,9 +24,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "platform/options/command_line.h"
-#include "platform/options/instant_text.h"
+#include "platform/options/option_table.h"
+#include "platform/options/option_values.h"
 #include "platform/pc/display_render.h"
 #include "platform/virtual/show_settings.h"
 #include "sequencer/program_frame.h"
@@ -39,68 +41,66 @@ constexpr int kOutputExitCode = 73;  // EX_CANTCREAT
 constexpr TimeUnits kDumpHorizon = 600 * kUnitsPerSecond;
 constexpr int kLargestSide = 16384;
 
-constexpr const char* kUsage =
-    "usage: display-log --log FILE [--dump FILE --every SECONDS] [--scaled WxH] "
-    "[--esc-at SECONDS] [--seed N] [--final FILE]\n";
-
 struct Options {
   std::string log, dump, final_picture;
-  TimeUnits every = 0;
+  std::optional<TimeUnits> every;
   int width = 0, height = 0;
   ShowSettings show;
 };
 
-// A time as the programs' command lines write one, "end" excepted. Returns
-// "" or the problem.
-std::string ReadTime(std::string_view text, TimeUnits* time) {
-  Instant instant;
-  if (std::string problem = ParseInstant(text, &instant); !problem.empty()) return problem;
-  if (instant.at_end) return "is no time for this option";
-  *time = instant.time;
+constexpr OptionRow<Options> kRows[] = {
+    {"--log", "FILE", "where the log goes (needed)",
+     [](std::string_view value, Options& options) {
+       options.log = value;
+       return std::string();
+     }},
+    {"--dump", "FILE", "the raw display at every multiple of --every",
+     [](std::string_view value, Options& options) {
+       options.dump = value;
+       return std::string();
+     }},
+    {"--every", "TIME", "the interval of --dump",
+     [](std::string_view value, Options& options) {
+       std::string problem = ReadTimeOption(value, &options.every);
+       if (problem.empty() && *options.every == 0) problem = RefusedValue(value, "is no interval");
+       return problem;
+     }},
+    {"--scaled", "WxH",
+     "logs, instead of every refresh, each wait that leaves a new picture as a window of W x H "
+     "shows it",
+     [](std::string_view value, Options& options) {
+       return ReadSizeOption(value, kLargestSide, &options.width, &options.height);
+     }},
+    {"--esc-at", "TIME", "presses Esc at TIME, releases it 0.1 s later",
+     [](std::string_view value, Options& options) {
+       return ReadTimeOption(value, &options.show.esc_at);
+     }},
+    {"--seed", "N", "the time of day that seeds the random generator, as demo-capture's --seed",
+     [](std::string_view value, Options& options) {
+       return ReadSeedOption(value, &options.show.seed);
+     }},
+    {"--final", "FILE", "the display the program left, as the monitor shows it",
+     [](std::string_view value, Options& options) {
+       options.final_picture = value;
+       return std::string();
+     }},
+};
+
+std::string CheckTogether(const Options& options) {
+  if (options.log.empty()) return "--log FILE is needed";
+  if (!options.dump.empty() && !options.every) return "--dump needs --every";
   return "";
 }
 
-// Reads the command line into `*options`. Returns "" or the problem.
-std::string Parse(int argc, char** argv, Options* options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view name = argv[i];
-    if (i + 1 >= argc) return std::string(name) + " needs a value";
-    const std::string_view value = argv[++i];
-    std::string problem;
-    if (name == "--log") {
-      options->log = value;
-    } else if (name == "--dump") {
-      options->dump = value;
-    } else if (name == "--every") {
-      problem = ReadTime(value, &options->every);
-      if (problem.empty() && options->every == 0) problem = "is no interval";
-    } else if (name == "--scaled") {
-      const size_t x = value.find('x');
-      const auto width = ParseWhole(value.substr(0, x), 1, kLargestSide);
-      const auto height = x == std::string_view::npos
-                              ? std::nullopt
-                              : ParseWhole(value.substr(x + 1), 1, kLargestSide);
-      if (!width || !height) problem = "is not WxH";
-      options->width = static_cast<int>(width.value_or(0));
-      options->height = static_cast<int>(height.value_or(0));
-    } else if (name == "--esc-at") {
-      TimeUnits time = 0;
-      problem = ReadTime(value, &time);
-      options->show.esc_at = time;
-    } else if (name == "--seed") {
-      uint32_t seed = 0;
-      problem = ParseSeed(value, &seed);
-      options->show.seed = seed;
-    } else if (name == "--final") {
-      options->final_picture = value;
-    } else {
-      return "unknown option " + Quoted(name);
-    }
-    if (!problem.empty()) return std::string(name) + ": " + Quoted(value) + " " + problem;
-  }
-  if (options->log.empty()) return "--log FILE is needed";
-  if (!options->dump.empty() && options->every == 0) return "--dump needs --every";
-  return "";
+constexpr ProgramOptions<Options> kCommandLine = {"display-log", kRows, &CheckTogether};
+
+constexpr const char* kDescription =
+    "Plays the show on the virtual machine and writes a log of what its display\n"
+    "showed, for comparing two builds of the show or a real-time machine's pictures\n"
+    "with the virtual machine's. Run where gfxdata/ is.\n";
+
+std::string Help() {
+  return HelpText(kCommandLine, kDescription, "");
 }
 
 // The display's fields one after another, without the padding between them.
@@ -143,11 +143,15 @@ std::string Escaped(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (const std::string problem = Parse(argc, argv, &options); !problem.empty()) {
-    std::fprintf(stderr, "display-log: %s\n%s", problem.c_str(), kUsage);
-    return kUsageExitCode;
+  const ParsedCommandLine<Options> parsed =
+      ReadCommandLine(kCommandLine, std::vector<std::string_view>(argv + 1, argv + argc));
+  if (const std::optional<int> code = AnswerCommandLine(kCommandLine, parsed, &Help)) {
+    // A refusal shows the usage under it, for the log of the script that ran it.
+    if (!parsed.error.empty())
+      std::fprintf(stderr, "%s\n", UsageLine(kCommandLine.program, FormsOf(kCommandLine)).c_str());
+    return *code;
   }
+  const Options& options = parsed.options;
   std::FILE* log = std::fopen(options.log.c_str(), "wb");
   std::FILE* dump = options.dump.empty() ? nullptr : std::fopen(options.dump.c_str(), "wb");
   if (log == nullptr || (!options.dump.empty() && dump == nullptr)) {
@@ -183,7 +187,7 @@ int main(int argc, char** argv) {
     });
   }
   if (dump != nullptr) {
-    for (TimeUnits at = options.every; at < kDumpHorizon; at += options.every) {
+    for (TimeUnits at = *options.every; at < kDumpHorizon; at += *options.every) {
       machine.ProbeAt(at, [&](const DisplayFrame& frame) { WriteDisplay(dump, frame.state); });
     }
   }

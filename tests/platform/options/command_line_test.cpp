@@ -1,4 +1,4 @@
-// The grammar of numbers with a fraction that every option shares.
+// The grammar of numbers with a fraction and of sizes that every option shares.
 #include "platform/options/command_line.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +54,34 @@ TEST(CommandLine, WhatIsNoNumberWithAFractionIsRefusedWithItsReason) {
     DecimalNumber number{-1, -1, -1};
     EXPECT_EQ(ParseDecimal(c.text, 1000, &number), c.problem);
     EXPECT_EQ(number.whole, -1) << "left as it was";
+  }
+}
+TEST(CommandLine, ASizeIsTwoWholeNumbersWithAnXBetweenThem) {
+  struct Case {
+    const char* text;
+    int width, height;  // 0: refused
+  };
+  const Case cases[] = {
+      {"640x480", 640, 480},    {"1x1", 1, 1},      {"7680x7680", 7680, 7680},
+      {"0640x00480", 640, 480}, {"0x480", 0, 0},    {"640x0", 0, 0},
+      {"7681x480", 0, 0},       {"640x7681", 0, 0}, {"640", 0, 0},
+      {"640x", 0, 0},           {"x480", 0, 0},     {"640X480", 0, 0},
+      {"640x480x2", 0, 0},      {"+640x480", 0, 0}, {"640x-480", 0, 0},
+      {" 640x480", 0, 0},       {"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int width = -1, height = -1;
+    const std::string problem = ParseSize(c.text, 7680, &width, &height);
+    if (c.width == 0) {
+      EXPECT_EQ(problem, "is not WxH, two whole numbers from 1 to 7680");
+      EXPECT_EQ(width, -1) << "left as it was";
+      EXPECT_EQ(height, -1) << "left as it was";
+    } else {
+      EXPECT_EQ(problem, "");
+      EXPECT_EQ(width, c.width);
+      EXPECT_EQ(height, c.height);
+    }
   }
 }
 }  // namespace

@@ -110,7 +110,16 @@ TEST(InstantText, WhatIsNoInstantIsRefusedWithItsReason) {
     const std::string problem = ParseInstant(c.text, &instant);
     EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
     EXPECT_EQ(instant.time, 12345) << "left as it was";
+    // A time is an instant less "end": refused for the same reason.
+    TimeUnits time = 12345;
+    EXPECT_EQ(ParseTime(c.text, &time), problem);
+    EXPECT_EQ(time, 12345) << "left as it was";
   }
+  TimeUnits time = 12345;
+  EXPECT_NE(ParseTime("end", &time).find("none of the times"), std::string::npos);
+  EXPECT_EQ(time, 12345);
+  ASSERT_EQ(ParseTime("1:23.5", &time), "");
+  EXPECT_EQ(time, 835 * kUnitsPerSecond / 10);
 }
 
 TEST(InstantText, TheViewersTextIsMinutesSecondsAndTenthsRoundedDown) {

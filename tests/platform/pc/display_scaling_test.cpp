@@ -127,6 +127,29 @@ TEST(AspectScaler, ScalingAgainAtAnotherSizeGivesWhatAFreshScalerGives) {
   EXPECT_EQ(At(expected, 1, 1), (Rgb{75, 100, 7}));
 }
 
+TEST(WholeFactor, IsTheSmallestThatReachesTheTargetBothWays) {
+  struct Case {
+    int width, height, target_width, target_height, factor;
+  };
+  const Case cases[] = {
+      {320, 200, 320, 200, 1},    // the picture's own size
+      {320, 200, 100, 80, 1},     // smaller than the picture: never below 1
+      {320, 200, 321, 200, 2},    // a column past it
+      {320, 200, 320, 201, 2},    // a row past it
+      {320, 200, 640, 400, 2},    // exactly twice
+      {320, 200, 960, 720, 4},    // the window at its start: the rows need 4
+      {640, 400, 960, 720, 2},    // the text screen in it
+      {320, 200, 1920, 1080, 6},  // across needs 6, down 6 too
+      {320, 200, 1921, 1000, 7},  // across decides
+      {4, 2, 6, 3, 2},            // the page's presenter's worked case
+      {3, 2, 4, 3, 2},           {4, 1, 5, 3, 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WholeFactor(c.width, c.height, c.target_width, c.target_height), c.factor)
+        << c.width << "x" << c.height << " to " << c.target_width << "x" << c.target_height;
+  }
+}
+
 TEST(AspectRect, TheFrameIsTheLargestCentredFourByThree) {
   struct Case {
     int width, height;

@@ -1,9 +1,11 @@
-// How outputs replace the files there: a file keeps its mode, a symbolic link
-// stays a link with its target replaced, and when one output cannot be put in
-// place none is; names with any character are names, and messages about them
-// stay on one line.
+// How outputs replace the files there: a file keeps its mode and a new one
+// gets the mode the umask leaves, a symbolic link stays a link with its target
+// replaced, the longest name a directory holds is written and replaced, and
+// when one output cannot be put in place none is; names with any character
+// are names, and messages about them stay on one line.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,8 +65,41 @@ TEST(CaptureReplacement, AReplacedFileKeepsItsModeAndALinkStaysALink) {
             (std::set<std::string>{"shot.png", "video.mkv", "new.png"}));
 }
 
-// A file with another mounted over it cannot be replaced: the second shot
-// fails only when it is renamed into place, after the first one was.
+TEST(CaptureReplacement, ANewFileGetsTheModeTheUmaskLeaves) {
+  if (ProgramOnPath("ffmpeg").empty()) GTEST_SKIP() << "no ffmpeg";
+  for (const mode_t mask : {mode_t{022}, mode_t{027}}) {
+    SCOPED_TRACE(mask);
+    const UserDirectory user;
+    const mode_t before = umask(mask);
+    const CaptureRun run = RunCapture(
+        {"--quiet", "--scale", "1", "--fps", "1", "--shot", "2:new.png", "--video", "new.mkv"}, "",
+        user.Path());
+    umask(before);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    for (const char* made : {"new.png", "new.mkv"})
+      EXPECT_EQ(ModeOf(user.File(made)), 0666 & ~mask) << made;
+    user.ExpectAsBefore({"new.png", "new.mkv"});
+  }
+}
+
+TEST(CaptureReplacement, TheLongestNameADirectoryHoldsIsWrittenAndReplaced) {
+  const UserDirectory user;
+  const size_t longest = static_cast<size_t>(pathconf(user.Path().c_str(), _PC_NAME_MAX));
+  ASSERT_GT(longest, 4u);
+  const std::string name = std::string(longest - 4, 'n') + ".png";
+  // Once new, once over the file the first run wrote.
+  for (const char* when : {"new", "replaced"}) {
+    SCOPED_TRACE(when);
+    const CaptureRun run = RunCapture({"--quiet", "--shot", "2:" + name}, "", user.Path());
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(IsPng(user.File(name)));
+    user.ExpectAsBefore({name});
+  }
+}
+
+// A file with another mounted over it cannot be replaced: the last shot
+// fails only when it is renamed into place, after a new file and a
+// replacement were put in place before it.
 TEST(CaptureReplacement, WhenOneOutputCannotBePutInPlaceNoneIs) {
   if (ProgramOnPath("unshare").empty()) GTEST_SKIP() << "no unshare";
   const UserDirectory user;
@@ -75,7 +110,8 @@ TEST(CaptureReplacement, WhenOneOutputCannotBePutInPlaceNoneIs) {
   const std::string capture = (BuildDirectory() / "demo-capture").string();
   const std::string script =
       "mount --bind cover covered.png || exit 77; "
-      "\"$1\" --quiet --shot 2:keep.png --shot 3:covered.png >/dev/null 2>\"$2/err\"; "
+      "\"$1\" --quiet --shot 1:new.png --shot 2:keep.png --shot 3:covered.png >/dev/null "
+      "2>\"$2/err\"; "
       "echo $? >\"$2/code\"; ls -A >\"$2/files\"";
   const std::string command = "cd '" + user.Path() + "' && unshare -Urm sh -c '" + script +
                               "' sh '" + capture + "' '" + results + "' 2>/dev/null";
@@ -87,7 +123,8 @@ TEST(CaptureReplacement, WhenOneOutputCannotBePutInPlaceNoneIs) {
   EXPECT_EQ(Lines(err).size(), 1u) << err;
   EXPECT_NE(err.find("\"covered.png\" could not be put in place"), std::string::npos) << err;
   EXPECT_NE(err.find("nothing was put in place"), std::string::npos) << err;
-  // The first shot went back to what it was; nothing hidden is left.
+  // The new file is gone again, the replaced one went back to what it was;
+  // nothing hidden is left.
   EXPECT_EQ(ReadWholeFile(results + "/files"),
             "cover\ncovered.png\ngfxdata\nkeep.mkv\nkeep.png\nresults\n");
   user.ExpectAsBefore({"cover", "covered.png", "results"});

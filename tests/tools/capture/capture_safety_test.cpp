@@ -107,15 +107,22 @@ TEST(CaptureSafety, EveryFailureLeavesTheUsersFilesAsTheyWere) {
 TEST(CaptureSafety, AnInterruptedCaptureEndsFfmpegAndWritesNothing) {
   const std::string ffmpeg = ProgramOnPath("ffmpeg");
   if (ffmpeg.empty()) GTEST_SKIP() << "no ffmpeg";
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(strsignal(signal));
+  // The lossless video's parts and the H.264 video's one encoder, which
+  // reads a pipe only the capture writes.
+  const struct {
+    int signal;
+    const char* video;
+  } cases[] = {
+      {SIGINT, "keep.mkv"}, {SIGTERM, "keep.mkv"}, {SIGHUP, "keep.mkv"}, {SIGINT, "keep.mp4"}};
+  for (const auto& [signal, video] : cases) {
+    SCOPED_TRACE(std::string(strsignal(signal)) + " " + video);
     const UserDirectory user;
     // The real ffmpeg, run through a script that leaves its process number.
     const std::string pid_file = user.File("ffmpeg.pid");
     const std::string path =
         FakeEncoder(user, "echo $$ >'" + pid_file + "'\nexec '" + ffmpeg + "' \"$@\"");
-    BackgroundCapture capture({"--quiet", "--scale", "1", "--video", "keep.mkv", "--shot",
-                               "2:keep.png", "--shot", "end:end.png"},
+    BackgroundCapture capture({"--quiet", "--scale", "1", "--video", video, "--shot", "2:keep.png",
+                               "--shot", "end:end.png"},
                               path, user.Path());
     // Interrupted once ffmpeg has written part of the video.
     ASSERT_TRUE(WaitUntil([&] { return HiddenFilesBegun(user.Path()) >= 1; }))

@@ -11,11 +11,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "platform/pc/display_render.h"
 #include "tests/tools/capture/capture_runner.h"
 #include "tests/tools/capture/png_reading.h"
 #include "tests/tools/capture/reference_show.h"
+#include "tests/tools/capture/user_directory.h"
 #include "tests/tools/capture/video_reading.h"
 
 namespace {
@@ -223,30 +225,53 @@ TEST(CaptureVideo, At60FpsFrameNIsTheShotAtNOver60InAWideFrame) {
   EXPECT_EQ(properties.at("r_frame_rate"), "60/1");
 }
 
+// A stand-in for ffmpeg (`script`, in sh) making `video`: the capture plays
+// the show, then fails with one line that says `said` and names the video,
+// and leaves nothing behind, hidden or not.
+void ExpectTheEncoderReportedAndNothingWritten(const std::string& script, const char* video_name,
+                                               const std::string& said) {
+  SCOPED_TRACE(script + " " + video_name);
+  const ScratchDirectory scratch;
+  const std::string bin = scratch.File("bin");
+  std::filesystem::create_directory(bin);
+  std::ofstream(bin + "/ffmpeg") << "#!/bin/sh\n" << script << "\n";
+  std::filesystem::permissions(bin + "/ffmpeg", std::filesystem::perms::owner_all);
+  const std::string video = scratch.File(video_name);
+  // One small frame a second: what is tested is the encoder's end.
+  const CaptureRun run = RunCapture(
+      {"--video", video, "--scale", "1", "--fps", "1", "--shot", "2:" + scratch.File("two.png")},
+      bin + ":/usr/bin:/bin");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.out, "") << "the show played";
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 1u) << run.err;
+  EXPECT_NE(lines[0].find(said), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(video), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("nothing was written"), std::string::npos) << lines[0];
+  EXPECT_FALSE(std::filesystem::exists(scratch.File("two.png")));
+  EXPECT_FALSE(std::filesystem::exists(video));
+  EXPECT_EQ(Listing(scratch.Path()), std::set<std::string>{"bin"}) << "nothing hidden is left";
+}
+
+constexpr const char* kEncoderFailed = "ffmpeg failed with exit code 3";
+
 TEST(CaptureVideo, AnEncoderThatFailsIsReportedAfterTheShowAndNothingIsWritten) {
   // Stand-ins for ffmpeg: one that quits at once, one that takes every frame
-  // and then fails.
-  const char* encoders[] = {"exit 3", "cat >/dev/null; exit 3"};
-  for (const char* script : encoders) {
-    SCOPED_TRACE(script);
-    const ScratchDirectory scratch;
-    const std::string bin = scratch.File("bin");
-    std::filesystem::create_directory(bin);
-    std::ofstream(bin + "/ffmpeg") << "#!/bin/sh\n" << script << "\n";
-    std::filesystem::permissions(bin + "/ffmpeg", std::filesystem::perms::owner_all);
-    const std::string video = scratch.File("show.mkv");
-    const CaptureRun run =
-        RunCapture({"--video", video, "--scale", "1", "--shot", "2:" + scratch.File("two.png")},
-                   bin + ":/usr/bin:/bin");
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.out, "") << "the show played";
-    const std::vector<std::string> lines = Lines(run.err);
-    ASSERT_EQ(lines.size(), 1u) << run.err;
-    EXPECT_NE(lines[0].find("ffmpeg failed with exit code 3"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find(video), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("nothing was written"), std::string::npos) << lines[0];
-    EXPECT_FALSE(std::filesystem::exists(scratch.File("two.png")));
-    EXPECT_FALSE(std::filesystem::exists(video));
-  }
+  // and then fails, for the lossless video's parts and the H.264 video.
+  ExpectTheEncoderReportedAndNothingWritten("exit 3", "show.mkv", kEncoderFailed);
+  ExpectTheEncoderReportedAndNothingWritten("cat >/dev/null; exit 3", "show.mkv", kEncoderFailed);
+  ExpectTheEncoderReportedAndNothingWritten("cat >/dev/null; exit 3", "show.mp4", kEncoderFailed);
+}
+
+TEST(CaptureVideo, AnEncoderThatStopsTakingFramesOrAJoinThatFailsIsReportedAndNothingIsWritten) {
+  // One that stops taking frames and says it succeeded, and the real ffmpeg
+  // failing only where it joins the lossless video's parts.
+  ExpectTheEncoderReportedAndNothingWritten("head -c 1000 >/dev/null; exit 0", "show.mp4",
+                                            "ffmpeg stopped taking frames");
+  const std::string ffmpeg = ProgramOnPath("ffmpeg");
+  if (ffmpeg.empty()) GTEST_SKIP() << "no ffmpeg";
+  ExpectTheEncoderReportedAndNothingWritten(
+      "case \"$*\" in *concat*) exit 3;; esac\nexec '" + ffmpeg + "' \"$@\"", "show.mkv",
+      kEncoderFailed);
 }
 }  // namespace

@@ -280,7 +280,8 @@ async function presentedHashes(page, pngs) {
       const target = document.createElement('canvas');
       target.width = screen.width;
       target.height = screen.height;
-      makePresenter(target, demo.presenter).put(pixels, bitmap.width, bitmap.height);
+      makePresenter(target, demo.presenter, (...sizes) => Module._demo_whole_factor(...sizes))
+        .put(pixels, bitmap.width, bitmap.height);
       hashes.push(canvasHash(target));
     }
     return hashes;
