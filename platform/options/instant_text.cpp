@@ -16,7 +16,6 @@ constexpr TimeUnits kUnitsPerTenth = kUnitsPerSecond / 10;
 
 constexpr const char* kNotATime =
     "is not a time (seconds as 83.5, minutes and seconds as 1:23.5 or 1m23.5s, or end)";
-constexpr const char* kPastTheLimit = "is past the one-hour limit of a run";
 
 // The fraction of a second `number` holds, rounded down to the unit. The
 // second is a whole number of thousandths, so three decimals are exact;
@@ -90,6 +89,8 @@ std::string ReadUnitForm(std::string_view text, TimeUnits* units) {
   return "";
 }
 }  // namespace
+
+const char* const kPastTheLimit = "is past the one-hour limit of a run";
 
 std::string ParseInstant(std::string_view text, Instant* instant) {
   if (text == "end") {

@@ -16,10 +16,15 @@ const kPatience = {timeout: 30000};
 // A finger on the track covers about this much above the point it touches.
 const kFingerPx = 40;
 
-const paused = (page) => page.evaluate(() => Module._demo_paused() === 1);
-const shownInstant = (page) => page.evaluate(() => Module._demo_shown_instant());
+const paused = (page) => show.inWorker(page, () => Module._demo_paused() === 1);
+const shownInstant = (page) => show.inWorker(page, () => Module._demo_shown_instant());
 const barHidden = (page) => page.evaluate(() => document.getElementById('bar').classList.contains('hidden'));
-const waitPaused = (page, value) => page.waitForFunction((value) => Module._demo_paused() === value, kPatience, value ? 1 : 0);
+const waitPaused = (page, value) => page.waitForFunction((value) => demo.view.paused === value, kPatience, value);
+// Until the show plays again, in the first half.
+const waitPlayingAgain = async (page) => {
+  await page.waitForFunction(() => demo.state === 'playing', kPatience);
+  await show.waitInWorker(page, () => Module._demo_shown_instant() < demo.length / 2);
+};
 
 // Opens the page at `seconds` and pauses it there.
 async function openPausedAt(browser, site, seconds) {
@@ -49,7 +54,7 @@ test('at the end every control answers, and a click on the picture plays again',
     assert.deepEqual(controls.filter((control) => !control.reached), [], `${width}x${height}: controls covered at the end`);
 
     await page.select('#speed', '1');
-    assert.equal(await page.evaluate(() => Module._demo_speed_step()), 1, 'the speed');
+    assert.equal(await show.inWorker(page, () => Module._demo_speed_step()), 1, 'the speed');
     await page.select('#speed', '0');
     await page.click('#full');
     await page.waitForFunction(() => document.fullscreenElement !== null, kPatience);
@@ -60,13 +65,13 @@ test('at the end every control answers, and a click on the picture plays again',
     // The button in the play button's place plays the show again from its start.
     const [again] = await page.$$('#controls > button:not([hidden])');
     await again.click();
-    await page.waitForFunction(() => demo.state === 'playing' && Module._demo_shown_instant() < demo.length / 2, kPatience);
+    await waitPlayingAgain(page);
     await page.close();
   }
   const page = await show.openShow(browser, `${site.url}/?t=${kNearTheEnd}&seed=${show.kSeed}`);
   await show.waitForEnd(page);
   await page.mouse.click(320, 120);
-  await page.waitForFunction(() => demo.state === 'playing' && Module._demo_shown_instant() < demo.length / 2, kPatience);
+  await waitPlayingAgain(page);
 }));
 
 test('Space and K pause wherever the focus is, and a focused button still answers Enter', () => show.withSiteAndBrowser(async (site, browser) => {
@@ -80,8 +85,8 @@ test('Space and K pause wherever the focus is, and a focused button still answer
     await page.keyboard.press('k');
     await waitPaused(page, false);
     // The control itself did nothing with them.
-    const state = await page.evaluate(() => ({link: demo.link !== undefined, full: document.fullscreenElement !== null,
-                                              speed: Module._demo_speed_step(), paused: Module._demo_paused()}));
+    const state = {...await page.evaluate(() => ({link: demo.link !== undefined, full: document.fullscreenElement !== null})),
+                   ...await show.inWorker(page, () => ({speed: Module._demo_speed_step(), paused: Module._demo_paused()}))};
     assert.deepEqual(state, {link: false, full: false, speed: 0, paused: 0}, control);
   }
   await page.focus('#play');
@@ -157,7 +162,7 @@ test('the focused timeline moves as a slider does', () => show.withSiteAndBrowse
     if (modifier) await page.keyboard.down(modifier);
     await page.keyboard.press(name);
     if (modifier) await page.keyboard.up(modifier);
-    await page.waitForFunction((target) => Module._demo_shown_instant() === target, kPatience, target)
+    await show.waitInWorker(page, (target) => Module._demo_shown_instant() === target, target)
       .catch(async () => assert.fail(`${key}: at ${await shownInstant(page)}, not ${target}`));
   }
   assert.equal(await page.evaluate(() => document.activeElement.id), 'timeline', 'the focus stays');
@@ -171,18 +176,21 @@ test('the timeline has a playhead, a hover line and the time over the pointer, a
     const rect = element.getBoundingClientRect();
     return element.hidden ? null : rect.left + rect.width / 2;
   });
-  const fraction = await page.evaluate(() => Module._demo_shown_instant() / demo.length);
+  const fraction = await show.inWorker(page, () => Module._demo_shown_instant() / demo.length);
   const playhead = await centreX('#playhead');
   assert.ok(Math.abs(playhead - (box.x + fraction * box.width)) <= 1, `the playhead at ${playhead}`);
 
   const x = box.x + box.width * 0.3, y = box.y + box.height / 2;
   await page.mouse.move(x, y, {steps: 3});
-  const expected = await page.evaluate((x, left, width) => {
+  const {instant, scene} = await page.evaluate((x, left, width) => {
     const instant = Math.round((x - left) / width * demo.length);
     let scene = '';
     for (const mark of demo.scenes) if (mark.time <= instant) scene = mark.name;
-    return UTF8ToString(Module._demo_instant_text(instant)) + ' ' + scene;
+    return {instant, scene};
   }, x, box.x, box.width);
+  // The time as the module writes it.
+  const expected = await show.inWorker(page, (instant) => UTF8ToString(Module._demo_instant_text(instant)), instant) +
+                   ' ' + scene;
   assert.ok(Math.abs((await centreX('#hover-line')) - x) <= 1, 'the hover line under the pointer');
   const label = await page.$eval('#pointer-time', (element) => ({text: element.textContent, box: element.getBoundingClientRect().toJSON()}));
   assert.equal(label.text, expected);
