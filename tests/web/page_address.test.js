@@ -86,7 +86,9 @@ test('a link copied without ?seed carries the run\'s seed, and one copied at the
 
 test('a t or a seed the page cannot use gives a notice, and the show starts at 0 or with the clock', () => show.withSiteAndBrowser(async (site, browser) => {
   const atStart = (first) => first.shown.from === 0;
-  const atEnd = (first, timeline) => first.instant === timeline.length;
+  // The end itself: the display the program left, never its last wait's
+  // before it.
+  const atEnd = (first, timeline) => first.instant === timeline.length && first.shown.from === timeline.length;
   // Where the End key goes: the first refresh that shows the closing picture.
   const atClosingPicture = (first, timeline) =>
     BigInt(first.instant) === show.refreshAfter(BigInt(timeline.scenes.at(-1).time));
