@@ -18,6 +18,13 @@ const kUnitsPerTenth = kUnitsPerSecond / 10;
 // counts the pictures presented.
 self.demo = {shown: null, shownAt: null, pictures: 0, presenter: null, length: null, running: false, canvas: null};
 
+// A browser whose workers have no animation frames (older ones) gets them
+// from a timer at about a display's rate.
+const kFallbackFrameMs = 1000 / 60;
+if (typeof self.requestAnimationFrame !== 'function') {
+  self.requestAnimationFrame = (callback) => setTimeout(() => callback(performance.now()), kFallbackFrameMs);
+}
+
 let canvas = null;
 let presenter = null;
 let failed = false;

@@ -3,7 +3,8 @@
 // plays and pauses; `f` switches full screen; the bar stays while the
 // pointer rests on it or a control has the keyboard's focus; the focused
 // timeline moves as a slider; the playhead, the hover line and the time
-// over the pointer; distinct scene marks; "Link copied" moves nothing.
+// over the pointer, also while the show's thread is busy; distinct scene
+// marks; "Link copied" moves nothing.
 'use strict';
 const assert = require('node:assert/strict');
 const test = require('node:test');
@@ -210,6 +211,41 @@ test('the timeline has a playhead, a hover line and the time over the pointer, a
   const above = await touch.$eval('#pointer-time', (element) => (element.hidden ? null : element.getBoundingClientRect().bottom));
   await touch.touchscreen.touchEnd();
   assert.ok(above !== null && above <= touchY - kFingerPx, `the time's bottom at ${above}, the finger at ${touchY}`);
+}));
+
+test('the bar answers the pointer while the show\'s thread is busy, as in a replay', () => show.withSiteAndBrowser(async (site, browser) => {
+  const page = await openPausedAt(browser, site, 60);
+  await page.mouse.move(320, 240);
+  const box = await (await page.$('#timeline')).boundingBox();
+  const y = box.y + box.height / 2;
+  // The show's thread held as a long replay holds it, for far longer than
+  // the looks below take.
+  const kBusyMs = 5000;
+  const busy = show.inWorker(page, (ms) => {
+    const from = performance.timeOrigin + performance.now();
+    while (performance.timeOrigin + performance.now() < from + ms);
+    return {from, until: performance.timeOrigin + performance.now()};
+  }, kBusyMs);
+  await show.sleep(100);
+  const looks = [];
+  for (const fraction of [0.3, 0.7, 0.5]) {
+    const x = box.x + box.width * fraction;
+    await page.mouse.move(x, y, {steps: 2});
+    looks.push({x, fraction, ...await page.evaluate(() => {
+      const line = document.getElementById('hover-line');
+      const rect = line.getBoundingClientRect();
+      return {at: performance.timeOrigin + performance.now(), hidden: line.hidden, centre: rect.left + rect.width / 2,
+              text: document.getElementById('pointer-time').textContent};
+    })});
+  }
+  const {from, until} = await busy;
+  for (const look of looks) {
+    assert.ok(look.at > from && look.at < until, `the look at ${look.fraction} while the show's thread was busy`);
+    assert.ok(!look.hidden && Math.abs(look.centre - look.x) <= 1, `the hover line under the pointer at ${look.fraction}`);
+    const instant = Math.round(look.fraction * await page.evaluate(() => demo.length));
+    const text = await show.inWorker(page, (instant) => UTF8ToString(Module._demo_instant_text(instant)), instant);
+    assert.ok(look.text.startsWith(text + ' '), `${look.text}: the time under the pointer, ${text}`);
+  }
 }));
 
 test('the scene marks have distinct names', () => show.withSiteAndBrowser(async (site, browser) => {

@@ -14,8 +14,8 @@ const kRefreshPeriod = show.kRefreshPeriod;
 const kMostPausedBusyShare = 0.05;
 const kPausedMs = 2000;
 
-async function openPaused(browser, site) {
-  const page = await show.openShow(browser, `${site.url}/?seed=${show.kSeed}`);
+async function openPaused(browser, site, options) {
+  const page = await show.openShow(browser, `${site.url}/?seed=${show.kSeed}`, options);
   await show.waitForShowTime(page, 1);
   await page.keyboard.press('Space');
   await page.waitForFunction(() => demo.view.paused);
@@ -40,8 +40,12 @@ async function assertCapturesDisplays(page, looks) {
   });
 }
 
-test('a click at half the timeline shows the capture\'s display there', () => show.withSiteAndBrowser(async (site, browser) => {
-  const page = await openPaused(browser, site);
+// A browser whose workers have no animation frames of their own.
+const withoutWorkerFrames = {before: (page) => show.beforeTheWorker(page, 'delete self.requestAnimationFrame;')};
+
+for (const [how, options] of [['', undefined], [', in a worker without animation frames', withoutWorkerFrames]]) {
+test(`a click at half the timeline shows the capture's display there${how}`, () => show.withSiteAndBrowser(async (site, browser) => {
+  const page = await openPaused(browser, site, options);
   const box = await (await page.$('#timeline')).boundingBox();
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   const length = await page.evaluate(() => demo.length);
@@ -52,6 +56,7 @@ test('a click at half the timeline shows the capture\'s display there', () => sh
   const look = {what: 'half the timeline', target, ...(await pictureAt(page, target))};
   await assertCapturesDisplays(page, [look]);
 }));
+}
 
 test('the viewer\'s keys seek and step to the capture\'s displays, and a pause holds the picture', () => show.withSiteAndBrowser(async (site, browser) => {
   const page = await openPaused(browser, site);

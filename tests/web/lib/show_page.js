@@ -399,5 +399,5 @@ module.exports = {
   kWidth, kHeight, kSeed, env, sleep, displayLog, consoleLines, pictureAt, nextChange, launch,
   withSiteAndBrowser, openShow, showClock, waitForShowTime, waitForEnd, canvasPicture, settle, instantWithin,
   captureShots, presentedHashes, waitForPictureAt, kUnitsPerSecond, afterEachPicture, keepFirstPicture,
-  firstPicture, finalPicture, kRefreshPeriod, refreshAfter, inWorker, waitInWorker, showWorker,
+  firstPicture, finalPicture, kRefreshPeriod, refreshAfter, inWorker, waitInWorker, showWorker, beforeTheWorker,
 };
