@@ -40,7 +40,7 @@ class WebPlayer final : private PlayerMachine {
   // The tab was hidden or shown again.
   void Hide(bool hidden) { player_.Hide(hidden); }
   // The canvas shows the handoff's copy `serial` now.
-  void Presented(uint64_t serial) { player_.Presented(serial); }
+  void Presented(uint64_t serial);
   // What the bar shows, with the copy presented last or with `serial`.
   PlayerView View() { return player_.View(); }
   PlayerView View(uint64_t serial) { return player_.View(serial); }
@@ -60,6 +60,7 @@ class WebPlayer final : private PlayerMachine {
   bool TakeBreak() override;
 
   bool break_pending_ = false;
+  TimeUnits told_instant_ = -1;  // the instant on view when the page was told last
   double events_let_in_at_ = 0;  // when the page's events last had a turn
   std::string console_line_;     // UTF-8, up to the next line end
   const ShowTimeline first_timeline_;

@@ -22,10 +22,17 @@ async function openPaused(browser, site, options) {
   return page;
 }
 
-// What the page shows once it is at `target`: the canvas's picture and the wait it is of.
+// What the page shows once it is at `target`: the canvas's picture and the
+// wait it is of; and the bar, paused, says the target's time.
 async function pictureAt(page, target) {
   await show.waitInWorker(page, (t) => Module._demo_shown_instant() === t, Number(target));
   await show.waitForPictureAt(page, Number(target));
+  const text = await show.inWorker(page, (t) => UTF8ToString(Module._demo_instant_text(t)), Number(target));
+  await page.waitForFunction((t, text) => demo.view.instant === t &&
+                                          document.getElementById('time').textContent.startsWith(text + ' / '),
+                             {timeout: 10000}, Number(target), text)
+    .catch(async () => assert.fail(`the bar at ${await page.evaluate(() => demo.view.instant)} ` +
+                                   `("${await page.$eval('#time', (time) => time.textContent)}"), not at ${target} (${text})`));
   return show.canvasPicture(page);
 }
 
