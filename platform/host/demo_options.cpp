@@ -47,7 +47,8 @@ constexpr const char* kDescription =
 
 constexpr const char* kNotes =
     "Keys:\n"
-    "  Esc                   cuts the wireframe scene short\n"
+    "  Esc                   cuts the wireframe scene short (while paused, when the\n"
+    "                        show plays on)\n"
     "  Alt+Enter, F11, F     switch between the window and full screen, as a double\n"
     "                        click in the window does\n"
     "  Ctrl+C, Ctrl+Break    (in the window or the terminal) ask the show to stop\n"
@@ -58,7 +59,8 @@ constexpr const char* kNotes =
     "  Space, K              pause and play\n"
     "  Left, Right           5 s back or forward; with Shift 1 s\n"
     "  mouse wheel           5 s forward a notch away from you, back a notch towards\n"
-    "  , and .               while paused, one refresh of the display back or forward\n"
+    "  , and .               pause, and one refresh of the display back or forward;\n"
+    "                        the line's time then shows hundredths\n"
     "  Home or 0; 1 to 9     to the start; to 10 % ... 90 % of the show\n"
     "  End                   to the closing picture, the credits text\n"
     "  [ and ]               half and double speed, from 1/8x to 8x; Backspace 1x\n"

@@ -6,6 +6,7 @@
 
 #include "platform/host/demo_options.h"
 #include "platform/host/run.h"
+#include "platform/options/command_line.h"
 #include "platform/options/instant_text.h"
 #include "platform/pc/picture_search.h"
 #include "platform/pc/time_of_day.h"
@@ -26,9 +27,10 @@ int main(int argc, char** argv) {
   if (settings.start || settings.start_at_closing_picture)
     settings.timeline = WorkOutTimeline(RunProgram, *settings.seed, KeyLog());
   if (settings.start && *settings.start > settings.timeline->length) {
-    std::fprintf(stderr, "demo: --start: the show ends at %s, before %s (see --help)\n",
-                 InstantText(settings.timeline->length).c_str(),
-                 InstantText(*settings.start).c_str());
+    const auto [end, start] = InstantTextsApart(settings.timeline->length, *settings.start);
+    std::fputs(
+        UsageMessage("demo", "--start: the show ends at " + end + ", before " + start).c_str(),
+        stderr);
     return kUsageExitCode;
   }
 #if defined(SIGPIPE)

@@ -45,13 +45,22 @@ class PresentWindow {
   // The handoff's copy `serial` has just been presented (0: the display the
   // window opened with).
   virtual void Presented(uint64_t) {}
+  // Puts the window on the screen, just before its first present.
+  virtual void Reveal() {}
   // One refresh of the display the window is on.
   virtual HostClock::duration RefreshPeriod() const = 0;
 };
 
 enum class LoopEnd { kClosed, kShowEnded };
 
-// Presents `shown` (what the display shows before the show offers anything),
-// then every newer copy that `handoff` gets, until an event ends the loop.
-// `shown` holds the copy presented last.
-LoopEnd RunPresentLoop(PresentWindow& window, DisplayHandoff& handoff, DisplayState& shown);
+// What the window shows first: `shown` as the loop is given it (the display
+// of a machine that has just started, which the show then writes on), or the
+// show's first copy, for a show that is first seen later than its start: the
+// window stays off the screen until that copy has come.
+enum class FirstPicture { kOpeningDisplay, kFirstOffer };
+
+// Reveals the window and presents its first picture, then every newer copy
+// that `handoff` gets, until an event ends the loop. `shown` holds the copy
+// presented last.
+LoopEnd RunPresentLoop(PresentWindow& window, DisplayHandoff& handoff, DisplayState& shown,
+                       FirstPicture first = FirstPicture::kOpeningDisplay);

@@ -141,7 +141,8 @@ std::optional<ViewerCommand> ViewerCommandOf(const SDL_KeyboardEvent& key) {
 // window's presents.
 class SdlPresentWindow final : public PresentWindow {
  public:
-  SdlPresentWindow(HostWindow& window, HostPlayer& player) : window_(window), player_(player) {}
+  SdlPresentWindow(HostWindow& window, HostPlayer& player, bool fullscreen)
+      : window_(window), player_(player), fullscreen_(fullscreen) {}
 
   void WaitForEvents(std::optional<HostClock::duration> timeout, WindowEvents* events) override {
     int milliseconds = -1;
@@ -170,6 +171,10 @@ class SdlPresentWindow final : public PresentWindow {
     return player_.ViewerLineChangesAt(now, serial);
   }
   void Presented(uint64_t serial) override { player_.Presented(serial); }
+  void Reveal() override {
+    window_.Show();
+    if (fullscreen_) window_.ToggleFullscreen();
+  }
   HostClock::duration RefreshPeriod() const override { return window_.RefreshPeriod(); }
 
  private:
@@ -249,6 +254,7 @@ class SdlPresentWindow final : public PresentWindow {
 
   HostWindow& window_;
   HostPlayer& player_;
+  const bool fullscreen_;  // asked for from the start
 };
 
 // Ended at once: a break shows as the PC showed it (its "^C" is on the
@@ -282,24 +288,28 @@ int RunOnHostMachine(void (*program)(), const HostRunSettings& settings, ErrorBo
   viewer_line_event = wake_up_event + 3;
 
   TerminalEcho terminal_echo;  // outlives the catcher, which echoes breaks through it
+  // The present loop puts the window on the screen, once the signals are
+  // caught: a SIGTERM, a SIGINT or a SIGHUP that comes while the window is
+  // there ends the run as it says.
   TerminalBreakCatcher terminal_break(&PostQuitNow);
-  // On the screen only once the signals are caught: a SIGTERM, a SIGINT or a
-  // SIGHUP that comes while the window is there ends the run as it says.
-  window->Show();
-  if (settings.fullscreen) window->ToggleFullscreen();
   DisplayHandoff handoff(&PostWakeUp);
   const uint32_t seed = settings.seed.value_or(TimeOfDayAt(std::chrono::system_clock::now()));
   HostPlayer player(
       handoff, &PostViewerLineChanged,
       {seed, settings.timeline, settings.start.value_or(0), settings.start_at_closing_picture});
   ShowThread show(player, program);
-  SdlPresentWindow presented(*window, player);
-  // Until the show hands it a view, the window shows what the display shows
-  // when the machine starts: a blank text screen.
+  SdlPresentWindow presented(*window, player, settings.fullscreen);
+  // From its start, the show begins on the display of a machine that has
+  // just started, a blank text screen, which the window shows until the show
+  // hands it a view. Started later, the window first shows the picture at
+  // that instant, once the replay up to it has made it.
   auto shown = std::make_unique<DisplayState>();
   const VideoHardware at_start;
   std::memcpy(shown.get(), &at_start.State(), sizeof(DisplayState));
-  if (RunPresentLoop(presented, handoff, *shown) == LoopEnd::kShowEnded) {
+  const bool started_later = settings.start.value_or(0) > 0 || settings.start_at_closing_picture;
+  if (RunPresentLoop(presented, handoff, *shown,
+                     started_later ? FirstPicture::kFirstOffer : FirstPicture::kOpeningDisplay) ==
+      LoopEnd::kShowEnded) {
     show.Join();
     if (!player.ErrorLines().empty()) {
       window.reset();

@@ -69,14 +69,10 @@ bool NoteBreak() {
   return true;
 }
 
-constexpr int kCaughtSignals[] = {SIGINT, SIGTERM,
 #if !defined(_WIN32)
-                                  SIGHUP
-#endif
-};
+constexpr int kCaughtSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kSignalCount = static_cast<int>(std::size(kCaughtSignals));
 
-#if !defined(_WIN32)
 // The signal handlers cannot wake the window themselves (SDL's event queue
 // takes a lock), so they write a byte into a pipe, and a thread of the
 // catcher's own, which sleeps reading it, passes the request on.
@@ -94,25 +90,16 @@ extern "C" void OnSignal(int signal) {
   }
   errno = saved_errno;
 }
-#else
-void (*previous_handlers[kSignalCount])(int);
-void (*quit_now_handler)() = nullptr;
-extern "C" void OnSignal(int signal) {
-  // On Windows a console's signals come on a thread of their own.
-  std::signal(signal, OnSignal);
-  if (signal != SIGINT || NoteBreak()) quit_now_handler();
-}
-#endif
 
 std::thread quit_thread;
+#endif
 }  // namespace
 
-TerminalBreakCatcher::TerminalBreakCatcher(void (*quit_now)()) {
-  break_pending.store(false);
-  breaks_made.store(0);
-  break_echoed.store(false);
+// Windows has a catcher of its own: the console's control handler
+// (terminal_break_windows.cpp).
 #if !defined(_WIN32)
-  errors_beside_console.store(SameFile(STDOUT_FILENO, STDERR_FILENO));
+TerminalBreakCatcher::TerminalBreakCatcher(void (*quit_now)()) {
+  ForgetBreaks(SameFile(STDOUT_FILENO, STDERR_FILENO));
   if (pipe(quit_pipe) == 0) {
     for (int fd : quit_pipe)
       fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -136,17 +123,9 @@ TerminalBreakCatcher::TerminalBreakCatcher(void (*quit_now)()) {
     caught[i] = previous_actions[i].sa_handler != SIG_IGN;
     if (caught[i]) sigaction(kCaughtSignals[i], &action, nullptr);
   }
-#else
-  quit_now_handler = quit_now;
-  for (int i = 0; i < kSignalCount; ++i) {
-    previous_handlers[i] = std::signal(kCaughtSignals[i], OnSignal);
-    if (previous_handlers[i] == SIG_IGN) std::signal(kCaughtSignals[i], SIG_IGN);
-  }
-#endif
 }
 
 TerminalBreakCatcher::~TerminalBreakCatcher() {
-#if !defined(_WIN32)
   for (int i = 0; i < kSignalCount; ++i) {
     if (caught[i]) sigaction(kCaughtSignals[i], &previous_actions[i], nullptr);
   }
@@ -160,10 +139,14 @@ TerminalBreakCatcher::~TerminalBreakCatcher() {
     if (fd >= 0) close(fd);
     fd = -1;
   }
-#else
-  for (int i = 0; i < kSignalCount; ++i)
-    std::signal(kCaughtSignals[i], previous_handlers[i]);
+}
 #endif
+
+void ForgetBreaks(bool errors_beside_console_copy) {
+  break_pending.store(false);
+  breaks_made.store(0);
+  break_echoed.store(false);
+  errors_beside_console.store(errors_beside_console_copy);
 }
 
 bool MakeBreakPending() {

@@ -26,6 +26,10 @@ class TerminalBreakCatcher {
   ~TerminalBreakCatcher();
 };
 
+// For a new catcher, before it catches anything: no break made yet, and
+// whether standard error goes where the console's copy goes (a terminal).
+void ForgetBreaks(bool errors_beside_console_copy);
+
 // A break from the window's keyboard. Returns true when it is a second break,
 // which is to end the program at once.
 bool MakeBreakPending();

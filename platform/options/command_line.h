@@ -59,7 +59,22 @@ std::string ParseSeed(std::string_view text, uint32_t* seed);
 // `*directory` was set.
 std::string ParsePictureDirectory(std::string_view text, std::filesystem::path* directory);
 
-// `text` in quotes, with control characters written as escapes (a newline as
-// \n), so that a message naming an argument stays on one line whatever the
-// argument holds.
+// `text` in quotes, with control characters and quotes written as escapes (a
+// newline as \n, a quote as \x22), so that a message naming an argument
+// stays on one line whatever the argument holds. A text that would take more
+// than kMostQuotedColumns is shown by its beginning and its end (where a
+// file's name is), with "…" for the rest between: what the program was given
+// can be told, and the message still fits a terminal's line.
+inline constexpr size_t kMostQuotedColumns = 42;
 std::string Quoted(std::string_view text);
+
+// The columns `text` (UTF-8) takes in a terminal: one a character.
+size_t Columns(std::string_view text);
+
+// What a program prints on standard error for a command line it cannot use:
+// "PROGRAM: PROBLEM (see --help)" and a line end, in lines of at most
+// kMessageColumns: a longer one goes on in lines of its own, two spaces in,
+// broken between words (never within a value in quotes, nor in "(see
+// --help)").
+inline constexpr size_t kMessageColumns = 80;
+std::string UsageMessage(std::string_view program, std::string_view problem);

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/pc/machine_timing.h"
 
@@ -34,6 +35,13 @@ extern const char* const kPastTheLimit;
 // `*time` was set, or the problem, as ParseInstant words it.
 std::string ParseTime(std::string_view text, TimeUnits* time);
 
-// The instant as a viewer's display shows it, "m:ss.s" with the tenths
-// rounded down: "0:00.0", "1:23.5", "60:00.0".
-std::string InstantText(TimeUnits time);
+// The instant as a viewer's display shows it, "m:ss.s" with `decimals`
+// digits of the seconds (1 to 9), rounded down: "0:00.0", "1:23.5",
+// "60:00.0"; "1:23.47" with 2.
+std::string InstantText(TimeUnits time, int decimals = 1);
+
+// Two instants as InstantText shows them, with the fewest decimals (one at
+// least, nine at most) that tell them apart: "2:50.51" and "2:50.54" for the
+// show's end at 2:50.518 and an instant at 2:50.540.
+inline constexpr int kMostInstantDecimals = 9;
+std::pair<std::string, std::string> InstantTextsApart(TimeUnits a, TimeUnits b);

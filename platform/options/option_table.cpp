@@ -47,7 +47,9 @@ std::string Wrapped(const std::vector<std::string>& words, const std::string& fi
 }
 
 // Every program's own switches, after its table's rows.
-constexpr OptionForm kHelp = {"--help", "", "prints this text and exits", true, false};
+constexpr OptionForm kHelp = {"--help", "", "prints this text and exits (also -h)", true, false};
+// --help's short name, as most programs take it.
+constexpr std::string_view kShortHelp = "-h";
 constexpr OptionForm kVersion = {"--version", "", "prints the program's version and exits", true,
                                  false};
 
@@ -133,7 +135,8 @@ ScannedCommandLine ScanCommandLine(std::span<const OptionForm> rows,
       name = argument.substr(0, equals);
       inline_value = argument.substr(equals + 1);
     }
-    const bool help = name == kHelp.name, version = name == kVersion.name;
+    const bool help = name == kHelp.name || name == kShortHelp;
+    const bool version = name == kVersion.name;
     const std::optional<size_t> row =
         argument.substr(0, 2) == "--" ? Find(rows, name) : std::nullopt;
     if (!row && !help && !version) {
@@ -167,7 +170,7 @@ std::optional<int> AnswerCommandLine(std::string_view program, const std::string
                                      bool version, std::string (*help_text)()) {
   const std::string name(program);
   if (!error.empty()) {
-    std::fprintf(stderr, "%s: %s (see --help)\n", name.c_str(), error.c_str());
+    std::fputs(UsageMessage(name, error).c_str(), stderr);
     return kUsageExitCode;
   }
   if (!help && !version) return std::nullopt;

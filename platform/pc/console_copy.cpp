@@ -3,6 +3,9 @@
 #include <string>
 
 #include "platform/pc/cp437.h"
+#if defined(_WIN32)
+#include "platform/pc/console_windows.h"
+#endif
 
 namespace {
 // Lock-free, for the signal handlers that read it.
@@ -11,7 +14,12 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 }  // namespace
 
 ConsoleCopy::ConsoleCopy(std::FILE* out)
-    : out_(out), line_open_(out == stdout ? &standard_output_line_open : &own_line_open_) {}
+    : out_(out), line_open_(out == stdout ? &standard_output_line_open : &own_line_open_) {
+#if defined(_WIN32)
+  // The copy is UTF-8, which a Windows console shows in its own code page otherwise.
+  if (out == stdout) ShowUtf8OnTheConsole();
+#endif
+}
 
 void ConsoleCopy::Write(std::string_view cp437) {
   WriteUtf8(Cp437ToUtf8(cp437));

@@ -1,44 +1,17 @@
 #include "platform/pc/native_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <filesystem>
-#include <system_error>
 
 #include "platform/files.h"
 #include "platform/pc/picture_search.h"
+#include "platform/pc/regular_file.h"
 
 namespace {
 // The handle numbers of a PC program start after the five standard handles.
 constexpr int kFirstHandle = 5;
 // A bad handle number is what the PC reports as error 6.
 constexpr int kInvalidHandle = 6;
-
-int ErrorOfOpen(int error, const std::string& path) {
-  switch (error) {
-    case ENOENT: {
-      const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-      std::error_code ignored;
-      return parent.empty() || std::filesystem::is_directory(parent, ignored) ? kFileNotFound
-                                                                              : kPathNotFound;
-    }
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return kPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return kNoHandleLeft;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-      return kAccessDenied;
-    default:
-      return error != 0 ? error : kAccessDenied;
-  }
-}
 
 int LastError() {
   return errno != 0 ? errno : EIO;
@@ -62,7 +35,7 @@ int NativeFiles::HostPath(std::string_view path, std::string* host) {
   const std::string name = host->substr(separator + 1);
   const PictureLookup lookup = FindPicture(name, *picture_places_);
   if (lookup.file) {
-    *host = lookup.file->string();
+    *host = HostPathText(*lookup.file);
     return 0;
   }
   missing_picture_line_ = PictureNotFoundLine(name, *picture_places_);
@@ -82,30 +55,8 @@ int NativeFiles::Open(std::string_view path, int* handle) {
   while (slot < kMaxOpenFiles && open_[slot] != nullptr)
     ++slot;
   if (slot == kMaxOpenFiles) return kNoHandleLeft;
-  // Opened without waiting, so a FIFO or a device in place of a file cannot
-  // hold the open up; only a regular file is taken. Anything else (a
-  // directory, a device, a FIFO, a socket) is what the PC refuses as access
-  // denied.
-  errno = 0;
-  const int descriptor = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return ErrorOfOpen(errno, host);
-  struct stat status;
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(descriptor);
-    return kAccessDenied;
-  }
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    const int error = LastError();
-    ::close(descriptor);
-    return error;
-  }
-  std::FILE* file = ::fdopen(descriptor, "rb");
-  if (file == nullptr) {
-    const int error = LastError();
-    ::close(descriptor);
-    return error;
-  }
+  std::FILE* file = nullptr;
+  if (const int error = OpenRegularFile(host, &file); error != 0) return error;
   open_[slot] = file;
   *handle = slot + kFirstHandle;
   return 0;

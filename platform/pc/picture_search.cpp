@@ -7,17 +7,36 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The XDG base directories' defaults, for variables that are not set.
-constexpr const char* kDefaultDataHomeBelowHome = ".local/share";
-constexpr const char* kDefaultDataDirs = "/usr/local/share:/usr/share";
-// An installation keeps its data in share/ beside its bin/.
-constexpr const char* kShareFolder = "share";
-
 // --pictures DIR, set once by the program before any show plays.
 std::optional<fs::path>& PicturesOption() {
   static std::optional<fs::path> directory;
   return directory;
 }
+}  // namespace
+
+void UsePicturesFrom(const std::optional<fs::path>& directory) {
+  PicturesOption() = directory;
+}
+
+PictureSearchEnvironment ThisProcessEnvironment() {
+  PictureSearchEnvironment environment = SystemPictureEnvironment();
+  environment.pictures_option = PicturesOption();
+  return environment;
+}
+
+std::vector<fs::path> PictureDirectories(const PictureSearchEnvironment& environment) {
+  if (environment.pictures_option) return {*environment.pictures_option};
+  return SystemPicturePlaces(environment);
+}
+
+// Windows has places of its own (picture_search_windows.cpp).
+#if !defined(_WIN32)
+namespace {
+// The XDG base directories' defaults, for variables that are not set.
+constexpr const char* kDefaultDataHomeBelowHome = ".local/share";
+constexpr const char* kDefaultDataDirs = "/usr/local/share:/usr/share";
+// An installation keeps its data in share/ beside its bin/.
+constexpr const char* kShareFolder = "share";
 
 std::optional<std::string> Variable(const char* name) {
   const char* value = std::getenv(name);
@@ -42,11 +61,7 @@ void AddOnce(std::vector<fs::path>& places, const fs::path& place) {
 }
 }  // namespace
 
-void UsePicturesFrom(const std::optional<fs::path>& directory) {
-  PicturesOption() = directory;
-}
-
-PictureSearchEnvironment ThisProcessEnvironment() {
+PictureSearchEnvironment SystemPictureEnvironment() {
   PictureSearchEnvironment environment;
   environment.xdg_data_home = Variable("XDG_DATA_HOME");
   environment.xdg_data_dirs = Variable("XDG_DATA_DIRS");
@@ -54,12 +69,10 @@ PictureSearchEnvironment ThisProcessEnvironment() {
   std::error_code error;
   const fs::path executable = fs::read_symlink("/proc/self/exe", error);
   if (!error && executable.is_absolute()) environment.executable = executable;
-  environment.pictures_option = PicturesOption();
   return environment;
 }
 
-std::vector<fs::path> PictureDirectories(const PictureSearchEnvironment& environment) {
-  if (environment.pictures_option) return {*environment.pictures_option};
+std::vector<fs::path> SystemPicturePlaces(const PictureSearchEnvironment& environment) {
   std::vector<fs::path> places = {fs::path(kPictureFolder)};
   if (UsableBase(environment.xdg_data_home)) {
     AddOnce(places, PicturesBelow(*environment.xdg_data_home));
@@ -81,6 +94,7 @@ std::vector<fs::path> PictureDirectories(const PictureSearchEnvironment& environ
   }
   return places;
 }
+#endif
 
 PictureLookup FindPicture(const fs::path& name, const std::vector<fs::path>& places) {
   PictureLookup lookup;
@@ -108,6 +122,7 @@ std::string PictureNotFoundLine(std::string_view name, const std::vector<fs::pat
   return line;
 }
 
+#if !defined(_WIN32)
 std::string PictureSearchHelp() {
   return "Files: Each of the show's fourteen pictures (opener.pcx, splash.pcx,\n"
          "backdrop.pcx, slide1.pcx to slide8.pcx, ending1.pcx to ending3.pcx) is read\n"
@@ -122,3 +137,4 @@ std::string PictureSearchHelp() {
          "A picture in none of the places is runtime error 2 (3 when none of them is a\n"
          "directory), and the line after the error names every place looked in.\n";
 }
+#endif

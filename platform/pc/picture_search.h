@@ -27,14 +27,16 @@ struct PictureSearchEnvironment {
   std::optional<std::string> home;
   std::optional<std::filesystem::path> executable;
   std::optional<std::filesystem::path> pictures_option;  // --pictures DIR
+  // Windows: %APPDATA%, the user's roaming application data.
+  std::optional<std::filesystem::path> app_data = std::nullopt;
 };
 
 // Makes every later search of this process look in `directory` alone (the
 // programs' --pictures DIR), or in the usual places again for nullopt.
 void UsePicturesFrom(const std::optional<std::filesystem::path>& directory);
 
-// The environment of this process: its variables, /proc/self/exe and
-// --pictures.
+// The environment of this process: its variables, /proc/self/exe (on
+// Windows, APPDATA and the program's own path) and --pictures.
 PictureSearchEnvironment ThisProcessEnvironment();
 
 // The places to look, in order, each once: with --pictures, its directory
@@ -43,9 +45,15 @@ PictureSearchEnvironment ThisProcessEnvironment();
 // set, empty or relative; demo/gfxdata in each absolute entry of
 // $XDG_DATA_DIRS, or of /usr/local/share:/usr/share when it is not set or
 // empty; and ../share/demo/gfxdata beside the executable, where an
-// installation keeps them. A platform with other habits gives its own list
-// here.
+// installation keeps them. On Windows: gfxdata in the current directory,
+// gfxdata beside the program, then %APPDATA%\demo\gfxdata.
 std::vector<std::filesystem::path> PictureDirectories(const PictureSearchEnvironment& environment);
+
+// Each system's own part of the two above, all but --pictures: POSIX
+// systems' in picture_search.cpp, Windows' in picture_search_windows.cpp.
+PictureSearchEnvironment SystemPictureEnvironment();
+std::vector<std::filesystem::path> SystemPicturePlaces(
+    const PictureSearchEnvironment& environment);
 
 struct PictureLookup {
   std::optional<std::filesystem::path> file;  // in the first place that holds it

@@ -57,7 +57,7 @@ int TimelinePlayer::Play(void (*program)()) {
       const TimeUnits from = seek_target_.value_or(0);
       const double now = machine_.Now();
       if (const std::optional<TimeUnits> target = TakeCommands(from, now, *timeline_)) {
-        if (*target < from) log_.ForgetAfter(*target);
+        if (*target < from) ForgetInputAfter(*target);
         seek_target_ = *target;
       }
       UpdateClock(now);
@@ -137,7 +137,7 @@ void TimelinePlayer::WaitAtTheEnd(PlayerCore& core, int exit_code,
       const std::optional<TimeUnits> target = TakeCommands(end, now, *timeline_);
       const bool back = target && *target < end;
       if (back) {
-        log_.ForgetAfter(*target);
+        ForgetInputAfter(*target);
         seek_target_ = *target;
         ended_ = false;
       }
@@ -175,7 +175,7 @@ void TimelinePlayer::Pace(PlayerCore& core, TimeUnits until) {
       // way; behind it, the run is played again from the start.
       const bool ahead = *target > core.Now() || (*target == 0 && core.Now() == 0);
       replay = !ahead || log_.HasEventsAfter(*target);
-      if (replay) log_.ForgetAfter(*target);
+      if (replay) ForgetInputAfter(*target);
     }
     UpdateClock(now);
     TellViewChanged(lock);
@@ -261,7 +261,7 @@ void TimelinePlayer::TakeCommandsInWait(PlayerCore& core, TimeUnits until, doubl
   } else if (target) {
     seek_target_ = *target;
     back = *target <= core.Now();
-    if (back) log_.ForgetAfter(*target);
+    if (back) ForgetInputAfter(*target);
   }
   UpdateClock(now);
   TellViewChanged(lock);
@@ -275,6 +275,12 @@ std::optional<TimeUnits> TimelinePlayer::TakeCommands(TimeUnits from, double now
     switch (command.kind) {
       case ViewerCommand::kPlayPause:
         viewer_paused_ = !viewer_paused_;
+        if (!viewer_paused_) stepping_ = false;
+        break;
+      case ViewerCommand::kStepRefresh:
+        // As in mpv: a step while playing pauses first.
+        viewer_paused_ = stepping_ = true;
+        target = SeekTarget(command, target.value_or(from), timeline);
         break;
       case ViewerCommand::kSpeedStep:
         clock_.SetSpeedStep(now, clock_.SpeedStep() + command.amount);
@@ -314,12 +320,29 @@ void TimelinePlayer::DeliverInput(PlayerCore& core, double now) {
   // the instant it came (one that came during a seek, where the seek landed),
   // or just after the last one the core has passed, so that a replay
   // delivers it between the same two steps of the show.
-  for (const PendingKey& key : pending_keys_) {
+  size_t delivered = 0;
+  for (; delivered < pending_keys_.size(); ++delivered) {
+    const PendingKey& key = pending_keys_[delivered];
     const TimeUnits at = std::max(key.due.value_or(CurrentInstant(now)), core.Now() + 1);
+    // The show reads the port when its wait ends, and sees its last event
+    // only. A key given while the viewer's clock stands (paused, or a seek
+    // landing) holds the port until its wait ends, so that the show reads
+    // it: the events after it go to the waits that follow. A press and its
+    // release while paused are a press the show acts on when it goes on.
+    if (port_held_ && at <= port_held_->until) break;
     core.ScheduleKey(at, key.scan_code);
     log_.AddKey(at, key.scan_code);
+    if (clock_.Paused()) port_held_ = ShowWait{at, wait_.until};
   }
-  pending_keys_.clear();
+  pending_keys_.erase(pending_keys_.begin(), pending_keys_.begin() + delivered);
+  // Those left come where the viewer is when their wait comes.
+  for (PendingKey& key : pending_keys_)
+    key.due.reset();
+}
+
+void TimelinePlayer::ForgetInputAfter(TimeUnits instant) {
+  log_.ForgetAfter(instant);
+  if (port_held_ && port_held_->from > instant) port_held_.reset();
 }
 
 void TimelinePlayer::UpdateClock(double now) {

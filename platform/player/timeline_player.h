@@ -196,6 +196,8 @@ class TimelinePlayer {
   void AdoptTimeline(ShowTimeline timeline, std::unique_lock<std::mutex>& lock);
   bool TimelineFresh() const { return timeline_ && timeline_log_ == log_; }
   void DeliverInput(PlayerCore& core, double now);
+  // A seek to `instant`: the key log, and the port's hold, forget what came after it.
+  void ForgetInputAfter(TimeUnits instant);
   // The viewer's clock stands still while any of its reasons holds.
   void UpdateClock(double now);
   // The show's instant now: the viewer's clock, within the wait in progress.
@@ -243,12 +245,16 @@ class TimelinePlayer {
   // Why the viewer's clock stands still, one flag a reason (a seek under way
   // is seek_target_ itself).
   bool viewer_paused_ = false;
+  bool stepping_ = false;  // since a step, until the show plays again
   bool hidden_ = false;
   bool awaiting_present_ = false;  // a seek's target until its display is presented
   uint64_t landed_serial_ = 0;     // the copy that shows the target
   uint64_t presented_serial_ = 0;
   std::deque<Offered> offered_;  // the last few copies offered
   ShowWait wait_;                // the wait in progress
+  // The instant of the last key given while the viewer's clock stood, and
+  // the end of its wait, which no other key event reaches.
+  std::optional<ShowWait> port_held_;
   bool ended_ = false;
   std::optional<int> stop_code_;
   double changed_at_ = -1;

@@ -80,7 +80,8 @@ PlayerView TimelinePlayer::ViewWith(uint64_t serial) const {
   view.shown = WaitsShownBy(serial);
   view.instant = std::clamp(clock_.DueAt(machine_.Now()), view.shown.from, view.shown.until);
   if (timeline_) {
-    view.line = ViewerLine(viewer_paused_, view.instant, *timeline_, view.speed_step);
+    view.line = ViewerLine(viewer_paused_, view.instant, *timeline_, view.speed_step,
+                           stepping_ ? kSteppingLineDecimals : kLineDecimals);
     view.line_place = ViewerLinePlaceAt(view.instant, *timeline_);
   }
   return view;
@@ -102,5 +103,8 @@ ShowWait TimelinePlayer::WaitsShownBy(uint64_t serial) const {
   for (const Offered& offered : offered_) {
     if (offered.serial == serial) return offered.wait;
   }
+  // A copy newer than every one recorded is being offered now, for the wait
+  // in progress: the presenter may take it before the show has recorded it.
+  if (serial > 0 && (offered_.empty() || serial > offered_.back().serial)) return wait_;
   return offered_.empty() ? ShowWait{} : offered_.front().wait;
 }

@@ -112,9 +112,11 @@ TimeUnits SeekTarget(const ViewerCommand& command, TimeUnits now, const ShowTime
   return std::clamp<TimeUnits>(target, 0, timeline.length);
 }
 
-std::string ViewerLine(bool paused, TimeUnits now, const ShowTimeline& timeline, int speed_step) {
-  const std::string times = std::string(paused ? kPaused : kPlaying) + ' ' + InstantText(now) +
-                            " / " + InstantText(timeline.length);
+std::string ViewerLine(bool paused, TimeUnits now, const ShowTimeline& timeline, int speed_step,
+                       int decimals) {
+  const std::string times = std::string(paused ? kPaused : kPlaying) + ' ' +
+                            InstantText(now, decimals) + " / " +
+                            InstantText(timeline.length, decimals);
   std::string speed;
   if (speed_step > 0) speed = "  " + std::to_string(1 << speed_step) + "x";
   if (speed_step < 0) speed = "  1/" + std::to_string(1 << -speed_step) + "x";

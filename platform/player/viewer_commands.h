@@ -16,7 +16,7 @@ struct ViewerCommand {
   enum Kind {
     kPlayPause,    // Space, K
     kSeekBy,       // Left / Right 5 s, with Shift 1 s: `seconds` is signed
-    kStepRefresh,  // , and . while paused: one refresh back (-1) or forward (+1)
+    kStepRefresh,  // , and .: pause, and one refresh back (-1) or forward (+1)
     kToStart,      // Home, 0
     kToTenth,      // 1 to 9: `tenths` of the show's length
     kToEnd,        // End: the show's closing picture, the credits text
@@ -58,5 +58,10 @@ TimeUnits SeekTarget(const ViewerCommand& command, TimeUnits now, const ShowTime
 // show's time and its length (m:ss.s), the scene's name, and the speed
 // unless it is 1x: "\x10 1:23.5 / 2:50.5  wireframe  2x". It has at most
 // kViewerLineColumns characters: a line that would have more leaves out the
-// scene's name first.
-std::string ViewerLine(bool paused, TimeUnits now, const ShowTimeline& timeline, int speed_step);
+// scene's name first. While the viewer steps refresh by refresh, its times
+// have hundredths, so that each step shows another time (a refresh is a
+// seventieth of a second): "\xBA 1:23.54 / 2:50.51  wireframe".
+inline constexpr int kLineDecimals = 1;
+inline constexpr int kSteppingLineDecimals = 2;
+std::string ViewerLine(bool paused, TimeUnits now, const ShowTimeline& timeline, int speed_step,
+                       int decimals = kLineDecimals);

@@ -75,8 +75,7 @@ struct Named {
   bool end;
   Wide units;
 };
-std::optional<Named> ReferenceInstant(std::string_view text) {
-  if (text == "end") return Named{true, 0};
+std::optional<Named> ReferenceTime(std::string_view text) {
   Wide minutes = 0;
   std::optional<Reading> seconds;
   bool below_a_minute = false;
@@ -115,6 +114,17 @@ std::optional<Named> ReferenceInstant(std::string_view text) {
   const Wide units = (minutes * 60 * scale + seconds->scaled) * kUnitsPerSecond / scale;
   if (units > kLongestRun) return std::nullopt;
   return Named{false, units};
+}
+
+std::optional<Named> ReferenceInstant(std::string_view text) {
+  if (text == "end") return Named{true, 0};
+  // A minus sign is taken only before a time that comes to zero.
+  if (!text.empty() && text[0] == '-') {
+    const std::optional<Named> time = ReferenceTime(text.substr(1));
+    if (!time || time->units != 0) return std::nullopt;
+    return time;
+  }
+  return ReferenceTime(text);
 }
 
 // The frames a second `text` names, as numerator / denominator.

@@ -140,8 +140,7 @@ TEST_P(Installed, TheProgramsAnswerHelpAndVersionAndRefuseAnythingElse) {
        {"--start", "1:75"},
        64,
        "",
-       "demo: --start: \"1:75\" is not a time (seconds as 83.5, minutes and seconds as 1:23.5 "
-       "or 1m23.5s, or end) (see --help)\n"},
+       "demo: --start: \"1:75\" is not a time (83.5, 1:23.5, 1m23.5s, end) (see --help)\n"},
       {"demo",
        {"--seed=-1"},
        64,

@@ -33,12 +33,7 @@ ProgramRun RunToEnd(const std::vector<std::string>& command,
   start.arguments.assign(resolved.begin() + 1, resolved.end());
   start.environment = environment;
   start.directory = directory.string();
-  ChildProcess child(start);
-  ProgramRun run;
-  run.exit_code = child.WaitForExit(kPatience);
-  run.out = child.Output();
-  run.err = child.Errors();
-  return run;
+  return RunToEnd(start, kPatience);
 }
 
 std::string BuildVersion() {

@@ -10,15 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 
 enum class InstallKind { kStaged, kPackage };
-
-// What a program run to its end did.
-struct ProgramRun {
-  std::optional<int> exit_code;  // nullopt when it did not end in time
-  std::string out, err;
-};
 
 // Runs `command` in `directory` with the test's environment changed by
 // `environment` (an empty value removes a variable), up to its end.

@@ -129,9 +129,15 @@ TEST(Replay, ARunInAProcessThatPlayedBeforeIsTheRunOfANewProcess) {
   // The same show in a process of its own: display-log's raw displays.
   ScratchDirectory scratch;
   const std::string log = scratch.File("log"), dump = scratch.File("dump");
+#if defined(_WIN32)
+  const std::string command = "cd /d \"" + BuildDirectory().string() +
+                              "\" && tools\\display-log.exe --log \"" + log + "\" --dump \"" +
+                              dump + "\" --every 1 >NUL";
+#else
   const std::string command = "cd '" + BuildDirectory().string() +
                               "' && tools/display-log --log '" + log + "' --dump '" + dump +
                               "' --every 1 >/dev/null";
+#endif
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string dumped = ReadWholeFile(dump);
   ASSERT_EQ(dumped.size(), displays.size() * kDumpedDisplayBytes);

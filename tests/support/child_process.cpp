@@ -173,3 +173,12 @@ std::vector<OutputPiece> ChildProcess::OutputPieces() {
   std::lock_guard lock(mutex_);
   return output_;
 }
+
+ProgramRun RunToEnd(const ChildStart& start, std::chrono::seconds patience) {
+  ChildProcess child(start);
+  ProgramRun run;
+  run.exit_code = child.WaitForExit(patience);
+  run.out = child.Output();
+  run.err = child.Errors();
+  return run;
+}

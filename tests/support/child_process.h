@@ -90,3 +90,11 @@ class ChildProcess {
   long max_resident_kb_ = 0;
   std::thread out_reader_, error_reader_, waiter_;
 };
+
+// What a program run to its end did.
+struct ProgramRun {
+  std::optional<int> exit_code;  // as WaitForExit gives it; nullopt when it did not end in time
+  std::string out, err;
+};
+// Starts the program and waits up to `patience` for its end.
+ProgramRun RunToEnd(const ChildStart& start, std::chrono::seconds patience);

@@ -14,7 +14,9 @@
 
 #include "platform/video.h"
 #include "platform/virtual/machine.h"
+#if !defined(_WIN32)
 #include "tests/platform/pc/unprivileged_file_access.h"
+#endif
 #include "tests/support/build_directory.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/text_lines.h"
@@ -451,11 +453,13 @@ TEST(LoadPcx, EachFailingStepEndsTheProgramWithItsCode) {
   dir.Write("short.pcx", Bytes(500, 0x11));
   dir.Write("nearly.pcx", Bytes(767, 0x11));
   std::filesystem::create_directory(dir.HostPath("folder.pcx"));
+#if !defined(_WIN32)
   // In place of pictures: things that are not regular files, and would block
   // the open or yield bytes for ever.
   ASSERT_EQ(::mkfifo(dir.HostPath("fifo.pcx").c_str(), 0600), 0);
   std::filesystem::create_symlink("/dev/zero", dir.HostPath("zero.pcx"));
   std::filesystem::create_symlink("good.pcx", dir.HostPath("link.pcx"));
+#endif
 
   struct Case {
     const char* what;
@@ -464,18 +468,24 @@ TEST(LoadPcx, EachFailingStepEndsTheProgramWithItsCode) {
     size_t memory_limit;
   };
   const Case cases[] = {
-      {"a missing file", "gfxdata\\missing.pcx", 2, SIZE_MAX},
-      {"a missing directory", "nowhere\\good.pcx", 3, SIZE_MAX},
-      {"a directory", "gfxdata\\folder.pcx", 5, SIZE_MAX},
-      {"a FIFO", "gfxdata\\fifo.pcx", 5, SIZE_MAX},
-      {"a link to /dev/zero", "gfxdata\\zero.pcx", 5, SIZE_MAX},
-      {"a link to a picture", "gfxdata\\link.pcx", 0, SIZE_MAX},
-      {"an empty file", "gfxdata\\empty.pcx", 100, SIZE_MAX},
-      {"a file that is all header", "gfxdata\\header.pcx", 100, SIZE_MAX},
-      {"a file of 500 bytes", "gfxdata\\short.pcx", 100, SIZE_MAX},
-      {"a file of 767 bytes", "gfxdata\\nearly.pcx", 100, SIZE_MAX},
-      {"no heap for the scratch block", "gfxdata\\good.pcx", 203, kScratchBytes - 1},
-      {"heap just enough for the scratch block", "gfxdata\\good.pcx", 0, kScratchBytes},
+    {"a missing file", "gfxdata\\missing.pcx", 2, SIZE_MAX},
+    {"a missing directory", "nowhere\\good.pcx", 3, SIZE_MAX},
+    {"a directory", "gfxdata\\folder.pcx", 5, SIZE_MAX},
+#if defined(_WIN32)
+    // Windows' devices answer to their names in every folder, but no
+    // folder holds one: a picture of that name is in none of them.
+    {"the device NUL", "gfxdata\\nul", 2, SIZE_MAX},
+#else
+    {"a FIFO", "gfxdata\\fifo.pcx", 5, SIZE_MAX},
+    {"a link to /dev/zero", "gfxdata\\zero.pcx", 5, SIZE_MAX},
+    {"a link to a picture", "gfxdata\\link.pcx", 0, SIZE_MAX},
+#endif
+    {"an empty file", "gfxdata\\empty.pcx", 100, SIZE_MAX},
+    {"a file that is all header", "gfxdata\\header.pcx", 100, SIZE_MAX},
+    {"a file of 500 bytes", "gfxdata\\short.pcx", 100, SIZE_MAX},
+    {"a file of 767 bytes", "gfxdata\\nearly.pcx", 100, SIZE_MAX},
+    {"no heap for the scratch block", "gfxdata\\good.pcx", 203, kScratchBytes - 1},
+    {"heap just enough for the scratch block", "gfxdata\\good.pcx", 0, kScratchBytes},
   };
   for (const Case& c : cases) {
     const Outcome outcome = Load(c.path, c.memory_limit);
@@ -489,6 +499,8 @@ TEST(LoadPcx, EachFailingStepEndsTheProgramWithItsCode) {
   }
 }
 
+// What a POSIX system has of files: modes, and files in /proc.
+#if !defined(_WIN32)
 TEST(LoadPcx, AnUnreadableFileIsAccessDenied) {
   GfxdataDirectory dir;
   const std::string path =
@@ -513,6 +525,7 @@ TEST(LoadPcx, AFileWhoseSizeReadsAsZeroButYieldsDataNeedsOneBlock) {
   EXPECT_NE(outcome.warnings.find("no PCX header"), std::string::npos) << outcome.warnings;
   EXPECT_TRUE(GuardIntact(outcome));
 }
+#endif
 
 TEST(LoadPcx, EveryLoadClosesItsFileAndGivesBackItsBlock) {
   // More loads in one run than the machine has file handles.

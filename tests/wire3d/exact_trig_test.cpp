@@ -31,7 +31,10 @@ TEST(ExactTrig, TableEntriesAreCorrectlyRounded) {
 }
 
 // Across the whole range, in steps that land near every multiple of pi / 2,
-// each value is within one unit in the last place of the library's.
+// each value is within one unit in the last place of the library's. The
+// library must be within that of the true value itself, as glibc's is;
+// MinGW's (the C runtime of Windows) is not, near pi / 2.
+#if !defined(_WIN32)
 TEST(ExactTrig, AgreesWithTheLibraryToTheLastBit) {
   constexpr int kSteps = 40000;
   constexpr double kLimit = 8.0;
@@ -44,4 +47,5 @@ TEST(ExactTrig, AgreesWithTheLibraryToTheLastBit) {
         << "cosine of " << x;
   }
 }
+#endif
 }  // namespace

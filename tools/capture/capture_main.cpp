@@ -9,9 +9,11 @@
 #include "tools/capture/capture_steps.h"
 
 int main(int argc, char** argv) {
+#if defined(SIGPIPE)
   // Writes to a closed pipe (the console copy on standard output, the frames
   // to an ffmpeg that quit) fail with EPIPE instead of ending the capture.
   std::signal(SIGPIPE, SIG_IGN);
+#endif
   CaptureSteps capture(std::vector<std::string_view>(argv + 1, argv + argc));
   using Step = std::optional<int> (CaptureSteps::*)();
   for (const Step step :

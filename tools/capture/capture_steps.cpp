@@ -7,8 +7,10 @@
 
 #include "platform/pc/picture_search.h"
 #include "sequencer/program_frame.h"
-#include "tools/capture/child_processes.h"
 #include "tools/capture/interruption.h"
+#if !defined(_WIN32)
+#include "tools/capture/child_processes.h"
+#endif
 
 namespace {
 // ffmpeg is not installed (EX_UNAVAILABLE).
@@ -54,9 +56,16 @@ std::optional<int> CaptureSteps::ReadOptions() {
 
 std::optional<int> CaptureSteps::PlanOutputs() {
   if (!options_.video_file.empty()) {
+#if defined(_WIN32)
+    // Its encoders, fed by processes of the capture's own, are the Linux build's.
+    return Fail(kNoEncoderExitCode,
+                "--video: this build for Windows writes shots only; videos are made by "
+                "demo-capture on Linux");
+#else
     ffmpeg_ = FindOnPath("ffmpeg");
     if (ffmpeg_.empty())
       return Fail(kNoEncoderExitCode, "--video needs ffmpeg, which is not installed (not on PATH)");
+#endif
   }
   std::vector<std::string> names;
   for (const ShotRequest& shot : options_.shots)
@@ -87,6 +96,7 @@ std::optional<int> CaptureSteps::Rehearse() {
   return std::nullopt;
 }
 
+#if !defined(_WIN32)
 void CaptureSteps::StartVideo() {
   const VideoTiming timing = TimingOf(options_);
   if (!options_.video_lossless) {
@@ -125,6 +135,7 @@ void CaptureSteps::StartVideo() {
                                  CutIntoParts(rehearsal_.stored_frames, parts), options_.width,
                                  options_.height, produce, outputs_);
 }
+#endif
 
 std::optional<int> CaptureSteps::Play() {
   // A show that fails plays without outputs, for its console text and its error.
@@ -151,6 +162,7 @@ std::optional<int> CaptureSteps::Play() {
     bar_->Clear();
     end_frame_.BeforeModeChange(frame.state);
   });
+#if !defined(_WIN32)
   if (outputs && !video_file_.empty()) StartVideo();
   if (!video_problem_.empty()) return Fail(kOutputFailedExitCode, video_problem_ + kNothingWritten);
   machine_.OnRefresh([this](const DisplayFrame& frame) {
@@ -159,6 +171,11 @@ std::optional<int> CaptureSteps::Play() {
     // follows them instead.
     if (!parted_.Running()) bar_->Show(frame.time, frame.state.mode == kModeGraphics);
   });
+#else
+  machine_.OnRefresh([this](const DisplayFrame& frame) {
+    bar_->Show(frame.time, frame.state.mode == kModeGraphics);
+  });
+#endif
 
   show_code_ = machine_.Run(RunProgram);
   bar_->Clear();
@@ -171,6 +188,7 @@ std::optional<int> CaptureSteps::Play() {
 }
 
 std::optional<int> CaptureSteps::WriteOutputs() {
+#if !defined(_WIN32)
   if (video_.Running()) {
     if (!video_.Broken()) stored_->End();
     video_problem_ = video_.Finish();
@@ -187,6 +205,7 @@ std::optional<int> CaptureSteps::WriteOutputs() {
     return Fail(kOutputFailedExitCode, video_problem_ + " writing the video " +
                                            Quoted(options_.video_file) + kNothingWritten);
   }
+#endif
   for (Shot& shot : shots_) {
     if (shot.request.at.at_end && end_frame_.Frame())
       shot.taken = std::make_unique<DisplayState>(*end_frame_.Frame());

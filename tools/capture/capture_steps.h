@@ -16,9 +16,11 @@
 #include "tools/capture/output_files.h"
 #include "tools/capture/progress_bar.h"
 #include "tools/capture/show_rehearsal.h"
+#include "tools/capture/video_timeline.h"
+#if !defined(_WIN32)
 #include "tools/capture/video_parts.h"
 #include "tools/capture/video_pipe.h"
-#include "tools/capture/video_timeline.h"
+#endif
 
 class CaptureSteps {
  public:
@@ -46,7 +48,9 @@ class CaptureSteps {
   std::optional<int> PutInPlace();
 
  private:
+#if !defined(_WIN32)
   void StartVideo();
+#endif
 
   std::vector<std::string_view> arguments_;
   CaptureOptions options_;
@@ -61,8 +65,11 @@ class CaptureSteps {
   VirtualMachine machine_;
   std::unique_ptr<ProgressBar> bar_;
   EndFrame end_frame_;
+#if !defined(_WIN32)
+  // The Windows build makes shots only.
   VideoPipe video_;     // the .mp4's encoder, fed by this run
   PartedVideo parted_;  // the .mkv's parts, fed by processes of their own
+#endif
   std::unique_ptr<StoredFrames> stored_;
   std::unique_ptr<VideoFrameSource> frames_;
   std::string video_problem_;

@@ -1,11 +1,15 @@
 // SIGINT, SIGTERM and SIGHUP during a capture: every child process is ended, the
 // temporary files are removed, one line on standard error says that nothing
 // was written, and the program exits with 128 + the signal's number, as a
-// shell reports a program the signal ended.
+// shell reports a program the signal ended. On Windows (interruption_windows.cpp)
+// the console's Ctrl+C and Ctrl+Break do what SIGINT does, and closing the
+// console what SIGHUP does.
 #pragma once
 
-#include <signal.h>
 #include <sys/types.h>
+#if !defined(_WIN32)
+#include <signal.h>
+#endif
 
 #include <string>
 
@@ -36,8 +40,10 @@ class InterruptionsHeld {
   InterruptionsHeld(const InterruptionsHeld&) = delete;
   InterruptionsHeld& operator=(const InterruptionsHeld&) = delete;
 
+#if !defined(_WIN32)
  private:
   sigset_t before_;
+#endif
 };
 
 // Blocks the three signals on the calling thread for good: for the threads

@@ -40,6 +40,10 @@ mode_t NewFileMode() {
 // The file `name` is written through: a symbolic link is the file it points
 // to, whether or not that exists yet.
 std::string FinalPath(const std::string& name) {
+#if defined(_WIN32)
+  // Windows' rare links are written through as files.
+  return name;
+#else
   fs::path path = name;
   for (int links = 0; links < kMostLinks; ++links) {
     struct stat status;
@@ -50,11 +54,16 @@ std::string FinalPath(const std::string& name) {
     path = target.is_absolute() ? target : path.parent_path() / target;
   }
   return path.string();
+#endif
 }
 
-size_t LongestName(const std::string& directory) {
+size_t LongestName([[maybe_unused]] const std::string& directory) {
+#if defined(_WIN32)
+  return kUsualLongestName;
+#else
   const long longest = pathconf(directory.c_str(), _PC_NAME_MAX);
   return static_cast<size_t>(longest > 0 ? longest : kUsualLongestName);
+#endif
 }
 
 // Makes an empty hidden file of `mode` from the mkstemp `pattern` in
@@ -67,7 +76,12 @@ int MakeHiddenFile(const std::string& directory, const std::string& pattern, mod
   const int descriptor = mkstemp(made.data());
   if (descriptor < 0) return errno;
   AddTemporaryFile(made);
+#if defined(_WIN32)
+  // A Windows file has no mode but read-only, which a new one is not.
+  (void)mode;
+#else
   fchmod(descriptor, mode);
+#endif
   close(descriptor);
   *path = made;
   return 0;
@@ -149,6 +163,10 @@ std::string OutputFiles::Commit() {
     if (problem.empty() && stat(output.final.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
       problem = "the file " + Quoted(output.name) +
                 " could not be put in place: " + std::strerror(EISDIR);
+#if defined(_WIN32)
+    // No links on Windows: stat looks at the file itself.
+    const auto lstat = [](const char* path, struct stat* status) { return stat(path, status); };
+#endif
     if (problem.empty() && lstat(output.temporary.c_str(), &status) != 0)
       problem = "the file " + Quoted(output.name) +
                 " could not be put in place: its temporary file is gone (" + std::strerror(errno) +

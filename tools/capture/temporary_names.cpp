@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <string_view>
 
@@ -22,8 +23,13 @@ constexpr size_t kLongestHost = 32;
 constexpr size_t kLongestProcessNumber = 10;
 
 std::string HostTag() {
+#if defined(_WIN32)
+  const char* computer = std::getenv("COMPUTERNAME");
+  const char* name = computer != nullptr ? computer : "";
+#else
   char name[256] = {};
   gethostname(name, sizeof name - 1);
+#endif
   std::string tag;
   for (const char* c = name; *c != '\0' && tag.size() < kLongestHost; ++c) {
     if (std::isalnum(static_cast<unsigned char>(*c))) tag += *c;
@@ -36,6 +42,7 @@ std::string OwnerTag() {
   return std::string(kMark) + HostTag() + "-" + std::to_string(getpid()) + "-";
 }
 
+#if !defined(_WIN32)
 bool AllOf(std::string_view text, int (*kind)(int)) {
   for (char c : text) {
     if (!kind(static_cast<unsigned char>(c))) return false;
@@ -75,6 +82,7 @@ bool CaptureRuns(pid_t process) {
   std::getline(comm, name);
   return name == kProgramName;
 }
+#endif
 }  // namespace
 
 std::string OutputTemporaryPattern(const std::string& name, size_t longest_name) {
@@ -91,6 +99,13 @@ std::string PartTemporaryPattern() {
   return OwnerTag() + std::string(kPartMark) + std::string(kUniqueEnd);
 }
 
+#if defined(_WIN32)
+// Windows: whether the capture that made a file still runs cannot be told
+// here, so no file is taken for stale.
+int RemoveStaleTemporaries(const std::string&) {
+  return 0;
+}
+#else
 int RemoveStaleTemporaries(const std::string& directory) {
   DIR* listing = opendir(directory.c_str());
   if (!listing) return 0;
@@ -108,3 +123,4 @@ int RemoveStaleTemporaries(const std::string& directory) {
   closedir(listing);
   return removed;
 }
+#endif

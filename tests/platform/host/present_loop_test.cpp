@@ -55,9 +55,28 @@ class QueueWindow final : public PresentWindow {
     if (timeout) {
       changed_.wait_for(lock, *timeout, queued);
     } else {
+      sleeping_ = true;
+      changed_.notify_all();
       changed_.wait(lock, queued);
+      sleeping_ = false;
     }
     Drain(events);
+  }
+  void Reveal() override {
+    std::lock_guard lock(mutex_);
+    ++reveals_;
+    reveals_before_present_.push_back(static_cast<int>(presents_.size()));
+  }
+  // Waits until the loop sleeps with nothing to do but wait for an event;
+  // false after kPatience.
+  bool WaitUntilSleeping() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kPatience, [&] { return sleeping_; });
+  }
+  // How many presents had been made at each reveal.
+  std::vector<int> Reveals() {
+    std::lock_guard lock(mutex_);
+    return reveals_before_present_;
   }
   void TakeQueuedEvents(WindowEvents* events) override {
     std::lock_guard lock(mutex_);
@@ -133,6 +152,9 @@ class QueueWindow final : public PresentWindow {
   int changed_presents_ = 0;
   ViewerLineView line_;
   uint64_t presented_serial_ = 0;
+  bool sleeping_ = false;
+  int reveals_ = 0;
+  std::vector<int> reveals_before_present_;
 };
 
 QueueWindow* test_window = nullptr;
@@ -247,6 +269,46 @@ TEST(PresentLoop, AResizeOrADeviceResetPresentsTheShownViewWithoutANewOffer) {
     EXPECT_EQ(again.changed, c.drawn_anew);
     EXPECT_EQ(again.line, kLine);
     EXPECT_EQ(window.PresentedSerial(), serial) << "the player is told which copy is on view";
+  }
+}
+// A show first seen later than its start: the window stays off the screen,
+// with nothing presented, whatever else comes (a redraw, the viewer's line),
+// until the show's first copy, which it shows first once revealed. From the
+// start, the window is revealed with the opening display.
+TEST(PresentLoop, TheWindowIsRevealedWithItsFirstPicture) {
+  for (const FirstPicture first : {FirstPicture::kFirstOffer, FirstPicture::kOpeningDisplay}) {
+    const bool opening = first == FirstPicture::kOpeningDisplay;
+    SCOPED_TRACE(opening ? "from the start" : "later");
+    QueueWindow window;
+    test_window = &window;
+    window.SetLine({"\x10 1:23.4 / 2:50.5  wireframe", ViewerLinePlace::kBottom});
+    DisplayHandoff handoff(&PostWakeUp);
+    auto shown = std::make_unique<DisplayState>();
+    std::memset(shown.get(), 0, sizeof(DisplayState));
+    constexpr uint64_t kOpening = 0, kFirstView = 5;
+    std::thread loop([&] { RunPresentLoop(window, handoff, *shown, first); });
+
+    window.Post(QueueWindow::Event::kRedraw);
+    const bool slept = window.WaitUntilSleeping();
+    const std::vector<PresentRecord> before_the_offer = window.Presents();
+    auto offered = std::make_unique<DisplayState>();
+    std::memset(offered.get(), 0, sizeof(DisplayState));
+    std::memcpy(offered->video_memory, &kFirstView, sizeof(kFirstView));
+    handoff.Offer(*offered);
+    const bool presented = window.WaitForPresent(kFirstView).has_value();
+    window.Post(QueueWindow::Event::kClose);
+    loop.join();
+    ASSERT_TRUE(slept);
+    ASSERT_TRUE(presented);
+
+    if (opening) {
+      ASSERT_FALSE(before_the_offer.empty());
+      EXPECT_EQ(before_the_offer.front().view, kOpening);
+    } else {
+      EXPECT_TRUE(before_the_offer.empty()) << "presented before the show's first copy";
+      EXPECT_EQ(window.Presents().front().view, kFirstView);
+    }
+    EXPECT_EQ(window.Reveals(), std::vector<int>{0}) << "revealed once, before the first present";
   }
 }
 }  // namespace

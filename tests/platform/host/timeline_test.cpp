@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/options/instant_text.h"
 #include "platform/pc/video_hardware.h"
 #include "platform/player/show_timeline.h"
 #include "platform/player/viewer_commands.h"
@@ -111,6 +112,16 @@ bool SameOutsideTheLine(const RgbImage& shot, const RgbImage& expected,
                      (rows.end - rows.first) * row_bytes) == 0;
 }
 
+// The same rows away from either place of the line.
+bool SameBetweenTheLines(const RgbImage& shot, const RgbImage& expected) {
+  if (shot.width != expected.width || shot.height != expected.height) return false;
+  const int first = RowsOutsideTheLine(ViewerLinePlace::kTop).first;
+  const int end = RowsOutsideTheLine(ViewerLinePlace::kBottom).end;
+  const size_t row_bytes = static_cast<size_t>(kWindowWidth) * 3;
+  return std::memcmp(shot.pixels.data() + first * row_bytes,
+                     expected.pixels.data() + first * row_bytes, (end - first) * row_bytes) == 0;
+}
+
 double MeanDifference(const RgbImage& shot, const RgbImage& expected, ViewerLinePlace place) {
   if (shot.pixels.size() != expected.pixels.size()) return 255;
   const Rows rows = RowsOutsideTheLine(place);
@@ -150,21 +161,30 @@ class WindowTimeline : public ::testing::Test {
         manager_(server_.Name(), "demo", kWindowWidth, kWindowHeight),
         client_(server_.Name()) {}
 
-  void Start(std::vector<std::string> arguments) {
+  // Starts the program and waits for its window, and unless told otherwise
+  // for its first line on the terminal.
+  void Start(std::vector<std::string> arguments, bool wait_for_the_terminal = true) {
     arguments.insert(arguments.begin(), {"--seed", std::to_string(kSeed)});
     ChildStart start;
     start.program = (BuildDirectory() / "demo").string();
     start.arguments = arguments;
     start.directory = BuildDirectory().string();
-    // SDL's own scaling on the processor is the capture's, pixel for pixel.
+    // SDL's own scaling on the processor is the capture's, pixel for pixel,
+    // and its picture goes to the window as X's own image, as the program's
+    // does where GL is drawn on the processor: through a GL texture, the
+    // first frames after the window manager's resize come out drawn for the
+    // old size, the picture shifted down by the difference.
     start.environment = {{"DISPLAY", server_.Name()},
                          {"WAYLAND_DISPLAY", ""},
                          {"SDL_VIDEODRIVER", ""},
-                         {"SDL_RENDER_DRIVER", "software"}};
+                         {"SDL_RENDER_DRIVER", "software"},
+                         {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
     demo_.emplace(start);
     window_ = manager_.WaitForWindow(kPatience);
     ASSERT_TRUE(window_) << demo_->Errors();
-    ASSERT_TRUE(demo_->WaitForOutput("\n", kPatience)) << demo_->Errors();
+    if (wait_for_the_terminal) {
+      ASSERT_TRUE(demo_->WaitForOutput("\n", kPatience)) << demo_->Errors();
+    }
   }
 
   void Press(KeySym key, bool shift = false) {
@@ -338,19 +358,94 @@ TEST_F(WindowTimeline, PauseHoldsThePictureIdleAndStepsGoRefreshByRefresh) {
   EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
 }
 
+// The refresh instant of `views` that the window shows paused, with the
+// line stepping gives it (hundredths), or -1 when it shows none of them.
+TimeUnits SteppedInstantShown(const RgbImage& shot, const std::vector<ReferenceView>& views,
+                              const ShowTimeline& timeline) {
+  for (const ReferenceView& view : views) {
+    if (!SameOutsideTheLine(shot, ExpectedWindow(view.picture, kWindowWidth, kWindowHeight)))
+      continue;
+    for (int64_t refresh = view.from / kRefreshPeriod; RefreshInstant(refresh) <= view.until;
+         ++refresh) {
+      const TimeUnits instant = RefreshInstant(refresh);
+      if (instant <= view.from) continue;
+      RgbImage picture = view.picture;
+      DrawViewerLine({ViewerLine(true, instant, timeline, 0, kSteppingLineDecimals),
+                      ViewerLinePlaceAt(instant, timeline)},
+                     picture);
+      if (shot.pixels == ExpectedWindow(picture, kWindowWidth, kWindowHeight).pixels)
+        return instant;
+    }
+  }
+  return -1;
+}
+
+// As in mpv, . and , while the show plays pause it and step a refresh, and
+// the line then shows hundredths, so that each step shows another time.
+TEST_F(WindowTimeline, StepsWhilePlayingPauseAndShowHundredths) {
+  const Reference reference({kSeed, std::nullopt});
+  Start({});
+  PauseAtTheStart(reference);
+  Press(XK_4);  // the wireframe, where every refresh shows a new frame
+  const TimeUnits at = SeekTarget({ViewerCommand::kToTenth, 4}, 0, reference.timeline);
+  ASSERT_TRUE(Shows(reference.WindowAt(at), "40 % of the show"));
+  const std::vector<ReferenceView> views = ReferenceViewsDuring(at, at + 3 * kSecond, kSeed);
+
+  // Waits until the window shows a step's picture and line other than at
+  // `before`; its instant.
+  const auto stepped = [&](const std::string& what, TimeUnits before) {
+    const TestClock::time_point give_up = TestClock::now() + kPictureWait;
+    while (TestClock::now() < give_up) {
+      if (const TimeUnits instant =
+              SteppedInstantShown(client_.Capture(window_->id), views, reference.timeline);
+          instant >= 0 && instant != before)
+        return instant;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "the window never showed " << what << " paused, with hundredths";
+    return TimeUnits{-1};
+  };
+  for (const KeySym step : {XK_period, XK_comma}) {
+    SCOPED_TRACE(step == XK_period ? "." : ",");
+    Press(XK_space);  // plays
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Press(step);
+    TimeUnits instant = stepped("the step from playing", -1);
+    ASSERT_GE(instant, at);
+    // Paused there, and each step further is the next refresh, with its time.
+    for (int steps = 1; steps <= 3; ++steps) {
+      Press(XK_period);
+      const TimeUnits next =
+          SeekTarget({ViewerCommand::kStepRefresh, 1}, instant, reference.timeline);
+      ASSERT_EQ(stepped("step " + std::to_string(steps), instant), next);
+      EXPECT_NE(ViewerLine(true, next, reference.timeline, 0, kSteppingLineDecimals),
+                ViewerLine(true, instant, reference.timeline, 0, kSteppingLineDecimals));
+      instant = next;
+    }
+  }
+  client_.Close(window_->id);
+  EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
+}
+
+// A tenth of the show in the wireframe, not in a morph (which reads no key),
+// where an Esc cuts the wireframe short: returns its number (0 when none of
+// those tried is) and sets `*pressed` to its instant.
+int TenthThatEscCuts(const Reference& plain, TimeUnits* pressed) {
+  for (int tenths = 2; tenths <= 4; ++tenths) {
+    *pressed = SeekTarget({ViewerCommand::kToTenth, tenths}, 0, plain.timeline);
+    if (Reference({kSeed, *pressed}).Scene("slideshow") < plain.Scene("slideshow")) return tenths;
+  }
+  return 0;
+}
+
 TEST_F(WindowTimeline, ASeekBackForgetsTheEscAfterItAndASeekPastItKeepsIt) {
   // Esc goes down while the show is paused at a known instant of the
   // wireframe, and stays down while it plays on for a moment: the wireframe
   // reads it at its next frame, as the capture's Esc at that instant.
   const Reference plain({kSeed, std::nullopt});
-  // A tenth of the show in the wireframe, but not in a morph, which reads no key.
-  int tenths = 2;
   TimeUnits pressed = 0;
-  for (; tenths <= 4; ++tenths) {
-    pressed = SeekTarget({ViewerCommand::kToTenth, tenths}, 0, plain.timeline);
-    if (Reference({kSeed, pressed}).Scene("slideshow") < plain.Scene("slideshow")) break;
-  }
-  ASSERT_LE(tenths, 4) << "Esc at each tenth of the wireframe fell in a morph";
+  const int tenths = TenthThatEscCuts(plain, &pressed);
+  ASSERT_NE(tenths, 0) << "Esc at each tenth of the wireframe fell in a morph";
   Start({});
   PauseAtTheStart(plain);
   Press(XK_0 + tenths);
@@ -399,6 +494,146 @@ TEST_F(WindowTimeline, ASeekBackForgetsTheEscAfterItAndASeekPastItKeepsIt) {
   EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
 }
 
+// What the paused window shows at an instant: the display on view there and
+// every line its time can show while that display is presented, from the
+// first instant of the display to its last.
+struct PausedMoment {
+  TimeUnits target;
+  RgbImage picture;                 // the window's picture, the line left out
+  std::vector<RgbImage> with_line;  // the whole window, one for each line
+};
+PausedMoment PausedAt(TimeUnits target, const ShowTimeline& timeline) {
+  // The show's waits, each showing what the show left as it began: the one
+  // that holds the target is the last to begin before it (at 0, the first).
+  RgbImage picture;
+  TimeUnits from = 0, until = -1;
+  bool found = false;
+  VirtualMachine machine;
+  SetUpShow(machine, {kSeed, std::nullopt});
+  machine.OnWait([&](const DisplayFrame& frame) {
+    if (until >= 0) return;
+    RgbImage drawn = RenderDisplay(frame.state);
+    if (!found || drawn.pixels != picture.pixels) {
+      if (found && (from < target || (target == 0 && from == 0)) && target <= frame.time) {
+        until = frame.time;
+        return;
+      }
+      picture = std::move(drawn);
+      from = frame.time;
+      found = true;
+    }
+  });
+  machine.Run(RunProgram);
+  if (until < 0) until = machine.Now();
+  // The line changes at each tenth of a second, at each scene and where it
+  // is lifted over the closing picture.
+  std::vector<TimeUnits> instants = {from, until};
+  if (const TimeUnits lifted = timeline.ClosingPicture(); lifted > from && lifted < until)
+    instants.push_back(lifted);
+  for (TimeUnits t = (from / (kSecond / 10) + 1) * (kSecond / 10); t < until; t += kSecond / 10)
+    instants.push_back(t);
+  for (const SceneMark& scene : timeline.scenes) {
+    if (scene.time > from && scene.time < until) instants.push_back(scene.time);
+  }
+  PausedMoment moment{target, ExpectedWindow(picture, kWindowWidth, kWindowHeight), {}};
+  for (const TimeUnits instant : instants) {
+    RgbImage with_line = picture;
+    DrawViewerLine({ViewerLine(true, instant, timeline, 0), ViewerLinePlaceAt(instant, timeline)},
+                   with_line);
+    moment.with_line.push_back(ExpectedWindow(with_line, kWindowWidth, kWindowHeight));
+  }
+  return moment;
+}
+
+bool ShowsTheMoment(const RgbImage& shot, const PausedMoment& moment) {
+  return std::any_of(moment.with_line.begin(), moment.with_line.end(),
+                     [&](const RgbImage& expected) { return shot.pixels == expected.pixels; });
+}
+
+// Paused, seeks back (a replay of the show up to the target) and forward (a
+// play on to it): every shot on the way is the picture before the seek with
+// its own time on the line, or the target's picture with the target's time.
+TEST_F(WindowTimeline, TheLineChangesWithItsPictureAtEverySeek) {
+  const Reference reference({kSeed, std::nullopt});
+  Start({});
+  PauseAtTheStart(reference);
+  const TimeUnits end = SeekTarget({ViewerCommand::kToEnd}, 0, reference.timeline);
+  std::vector<std::pair<KeySym, TimeUnits>> seeks;
+  for (int tenths = 2; tenths <= 8; ++tenths) {
+    seeks.emplace_back(XK_End, end);
+    seeks.emplace_back(XK_0 + tenths,
+                       SeekTarget({ViewerCommand::kToTenth, tenths}, 0, reference.timeline));
+  }
+  PausedMoment before = PausedAt(0, reference.timeline);
+  int shots_between = 0;  // of the picture before, after the key
+  for (const auto& [key, target] : seeks) {
+    const PausedMoment after = PausedAt(target, reference.timeline);
+    ASSERT_NE(before.picture.pixels, after.picture.pixels)
+        << "the pictures at " << UnitsToSeconds(before.target) << " s and "
+        << UnitsToSeconds(target) << " s are the same";
+    Press(key);
+    const TestClock::time_point give_up = TestClock::now() + kPictureWait;
+    bool mixed = false;
+    for (;;) {
+      const RgbImage shot = client_.Capture(window_->id);
+      if (ShowsTheMoment(shot, after)) break;
+      if (ShowsTheMoment(shot, before)) {
+        ++shots_between;
+      } else if (!mixed) {
+        mixed = true;
+        ADD_FAILURE() << "on the way from " << UnitsToSeconds(before.target) << " s to "
+                      << UnitsToSeconds(target) << " s, a shot shows "
+                      << (SameBetweenTheLines(shot, before.picture)
+                              ? "the picture before with another line"
+                          : SameBetweenTheLines(shot, after.picture)
+                              ? "the target's picture with another line"
+                              : "neither picture");
+      }
+      ASSERT_LT(TestClock::now(), give_up)
+          << "the display at " << UnitsToSeconds(target) << " s never came";
+    }
+    before = after;
+  }
+  // The shots came close enough together to see what a seek shows on its way.
+  EXPECT_GT(shots_between, 0);
+  client_.Close(window_->id);
+  EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
+}
+
+// Esc pressed and released while the show is paused: the show reads it at
+// the paused instant when it plays on, as the capture's Esc there, and the
+// wireframe is cut short.
+TEST_F(WindowTimeline, AnEscTypedWhilePausedActsWhenTheShowPlaysOn) {
+  const Reference plain({kSeed, std::nullopt});
+  TimeUnits pressed = 0;
+  const int tenths = TenthThatEscCuts(plain, &pressed);
+  ASSERT_NE(tenths, 0) << "Esc at each tenth of the wireframe fell in a morph";
+  const Reference cut({kSeed, pressed});
+  Start({});
+  PauseAtTheStart(plain);
+  Press(XK_0 + tenths);
+  ASSERT_TRUE(Shows(plain.WindowAt(pressed), "the wireframe"));
+  const RgbImage held = client_.Capture(window_->id);
+  Press(XK_Escape);
+  Press(XK_space);  // plays on, and the show reads the Esc
+  // Paused again once the show has moved on (the first play after the Esc
+  // works the timeline out anew, which takes a while on a slow machine).
+  const TestClock::time_point give_up = TestClock::now() + kPictureWait;
+  while (SameOutsideTheLine(client_.Capture(window_->id), held) && TestClock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  Press(XK_space);
+  // The slideshow where the cut put it, well before the uncut show's.
+  const std::optional<Route> into_slides =
+      RouteInto(cut.Scene("slideshow") + kSecond, cut.Scene("slideshow") + 3 * kSecond,
+                cut.timeline, pressed + kSecond / 2);
+  ASSERT_TRUE(into_slides);
+  ASSERT_EQ(plain.timeline.SceneAt(into_slides->lands), "wireframe");
+  Follow(*into_slides, [&](KeySym key, bool shift) { Press(key, shift); });
+  EXPECT_TRUE(Shows(cut.WindowAt(into_slides->lands), "the slideshow after the Esc"));
+  client_.Close(window_->id);
+  EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
+}
+
 // The wheel seeks as the arrow keys do: 5 s a notch, forward for a notch
 // away from the viewer and back for one towards them.
 TEST_F(WindowTimeline, TheWheelSeeksFiveSecondsANotch) {
@@ -424,38 +659,51 @@ TEST_F(WindowTimeline, TheWheelSeeksFiveSecondsANotch) {
   EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
 }
 
-// Pixels of the text screen's ink in `shot`: more than the cursor's few
-// when there is text on it.
-int InkPixels(const RgbImage& shot) {
-  int ink = 0;
-  for (size_t i = 0; i + 2 < shot.pixels.size(); i += 3) {
-    const uint8_t* pixel = &shot.pixels[i];
-    ink += pixel[0] == kTextInk[0] && pixel[1] == kTextInk[1] && pixel[2] == kTextInk[2];
-  }
-  return ink;
-}
-constexpr int kMostInkWithoutText = 500;
+// Started later than the show's start, the window's first picture is the
+// show's at that instant, then the show from there on: never the blank text
+// screen the window opens with when the show starts at its start, nor the
+// banner the replay passes. Before it, nothing is drawn in the window, which
+// shows the screen behind it.
+class WindowStart : public WindowTimeline, public ::testing::WithParamInterface<const char*> {};
 
-TEST_F(WindowTimeline, StartShowsTheDisplayAtItsInstantFirst) {
-  constexpr TimeUnits kStart = 95 * kSecond;
-  const TestClock::time_point launched = TestClock::now();
-  Start({"--start", "1:35"});
-  // Until the replay has reached 1:35 the window shows the blank screen it
-  // opens with, and then the show from 1:35 on: the banner before it, which
-  // the replay has passed, is never on view.
-  for (;;) {
-    const RgbImage shot = client_.Capture(window_->id);
-    const TimeUnits elapsed =
-        SecondsToUnits(std::chrono::duration<double>(TestClock::now() - launched).count());
-    ASSERT_LT(InkPixels(shot), kMostInkWithoutText) << "text on view, the banner's?";
-    for (const ReferenceView& view : ReferenceViewsDuring(kStart, kStart + elapsed, kSeed)) {
-      if (view.until >= kStart &&
-          SameOutsideTheLine(shot, ExpectedWindow(view.picture, kWindowWidth, kWindowHeight)))
-        return;
-    }
-    ASSERT_LT(TestClock::now() - launched, kPatience) << "the display at 1:35 never came";
+TEST_P(WindowStart, TheFirstPictureIsTheShowsAtTheStart) {
+  constexpr unsigned long kScreenColour = 0x3060A0;
+  constexpr TimeUnits kViewsLooked = 20 * kSecond;
+  const Reference reference({kSeed, std::nullopt});
+  Instant instant;
+  ASSERT_EQ(ParseInstant(GetParam(), &instant), "");
+  const TimeUnits start = instant.at_end ? reference.timeline.ClosingPicture() : instant.time;
+  std::vector<RgbImage> from_the_start;
+  for (const ReferenceView& view : ReferenceViewsDuring(start, start + kViewsLooked, kSeed)) {
+    if (view.until >= start)
+      from_the_start.push_back(ExpectedWindow(view.picture, kWindowWidth, kWindowHeight));
   }
+  ASSERT_FALSE(from_the_start.empty());
+  client_.PaintScreen(kScreenColour);
+  const TestClock::time_point launched = TestClock::now();
+  Start({"--start", GetParam()}, false);  // shots from the moment the window is there
+  for (int shot_number = 0;; ++shot_number) {
+    const RgbImage shot = client_.Capture(window_->id);
+    if (std::any_of(from_the_start.begin(), from_the_start.end(),
+                    [&](const RgbImage& expected) { return SameOutsideTheLine(shot, expected); }))
+      break;
+    for (size_t i = 0; i < shot.pixels.size(); i += 3) {
+      const unsigned long rgb = shot.pixels[i] << 16 | shot.pixels[i + 1] << 8 | shot.pixels[i + 2];
+      ASSERT_EQ(rgb, kScreenColour) << "shot " << shot_number << " is neither a picture from "
+                                    << GetParam() << " on nor a window with nothing drawn in it";
+    }
+    ASSERT_LT(TestClock::now() - launched, kPatience) << "the display at the start never came";
+  }
+  client_.Close(window_->id);
+  EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, WindowStart, ::testing::Values("1:35", "100", "165", "end"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), ':', '_');
+                           return "At_" + name;
+                         });
 
 // Paused in the opener's hold, then played at a speed: the hold ends when
 // the splash's palette comes, its remaining seconds of the show later.

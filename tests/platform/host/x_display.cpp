@@ -316,6 +316,14 @@ RgbImage XClient::Capture(Window window) {
   return shot;
 }
 
+void XClient::PaintScreen(unsigned long rgb) {
+  // The screen is 24-bit TrueColor, whose pixel values are 0xRRGGBB.
+  const Window root = DefaultRootWindow(display_);
+  XSetWindowBackground(display_, root, rgb);
+  XClearWindow(display_, root);
+  XSync(display_, False);
+}
+
 void XClient::Resize(Window window, int width, int height) {
   XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XSync(display_, False);

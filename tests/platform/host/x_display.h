@@ -124,6 +124,10 @@ class XClient {
   // window's middle.
   void Click(Window window, unsigned button);
 
+  // Paints the screen behind every window in the colour `rgb` (0xRRGGBB): a
+  // window that nothing has been drawn in yet shows it.
+  void PaintScreen(unsigned long rgb);
+
   // How many X errors the server reported for this client's requests.
   int Errors() const;
 

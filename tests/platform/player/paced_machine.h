@@ -74,6 +74,7 @@ struct Step {
     kSuspend,
     kStop,
     kLook,
+    kLookAtOffer,
     kIdle
   } what;
   double at = 0;
@@ -112,6 +113,12 @@ inline Step Suspended(double at, double seconds) {
 inline Step LookAt(double at, Look look) {
   return {.what = Step::kLook, .at = at, .look = std::move(look)};
 }
+// The next copy offered after `at` is presented and looked at the moment it
+// is offered, before the show goes on: a presenter on another thread that
+// comes at the worst time.
+inline Step LookAtNextOffer(double at, Look look) {
+  return {.what = Step::kLookAtOffer, .at = at, .look = std::move(look)};
+}
 // Nothing happens: the row goes on until then.
 inline Step Until(double at) {
   return {.what = Step::kIdle, .at = at};
@@ -131,7 +138,10 @@ class FakePacedMachine final : public PlayerMachine {
     std::stable_sort(steps_.begin(), steps_.end(),
                      [](const Step& a, const Step& b) { return a.at < b.at; });
   }
-  void Attach(TimelinePlayer& player) { player_ = &player; }
+  void Attach(TimelinePlayer& player) {
+    player_ = &player;
+    offering_ = this;
+  }
   DisplayHandoff& Handoff() { return handoff_; }
   const std::string& Terminal() const { return terminal_; }
   std::optional<double> EndedAt() const { return ended_at_; }
@@ -223,29 +233,47 @@ class FakePacedMachine final : public PlayerMachine {
       case Step::kStop:
         player_->Stop(kStoppedCode);
         break;
-      case Step::kLook: {
-        const PlayerView view = player_->View(shown_serial_);
-        seen_.push_back({Described(*shown_), view.line, UnitsToSeconds(view.instant),
-                         show_runs.runs, show_runs.dry_runs, view.ended});
+      case Step::kLook:
+        TakeLook();
         break;
-      }
+      case Step::kLookAtOffer:
+        look_at_offer_ = true;
+        break;
       case Step::kIdle:
         break;
     }
   }
 
+  void TakeLook() {
+    const PlayerView view = player_->View(shown_serial_);
+    seen_.push_back({Described(*shown_), view.line, UnitsToSeconds(view.instant), show_runs.runs,
+                     show_runs.dry_runs, view.ended});
+  }
+  // The handoff's wake-up, called as a copy is offered, without the player's lock.
+  static void Offered() {
+    FakePacedMachine& machine = *offering_;
+    machine.handoff_.WakeUpTaken();
+    if (!machine.look_at_offer_) return;
+    machine.look_at_offer_ = false;
+    machine.handoff_.TakeNewer(*machine.shown_, &machine.shown_serial_);
+    machine.player_->Presented(machine.shown_serial_);
+    machine.TakeLook();
+  }
+
+  static inline FakePacedMachine* offering_ = nullptr;
   std::vector<Step> steps_;
   const double unpaced_wait_;
   size_t next_step_ = 0;
   bool stopped_ = false;
   TimelinePlayer* player_ = nullptr;
-  DisplayHandoff handoff_{[] {}};
+  DisplayHandoff handoff_{&Offered};
   std::unique_ptr<DisplayState> shown_ = std::make_unique<DisplayState>();
   uint64_t shown_serial_ = 0;
   double now_ = 0;
   bool woken_ = false;
   bool presenter_runs_ = true;
   bool presenter_lags_ = false;
+  bool look_at_offer_ = false;
   int warnings_ = 0;
   bool break_made_ = false;
   std::string terminal_;

@@ -160,15 +160,19 @@ TEST(ViewerCommands, TheLineSaysThePlayStateTimeLengthSceneAndSpeed) {
     TimeUnits now;
     int speed_step;
     std::string line;
+    int decimals = kLineDecimals;
   };
   const Case cases[] = {
       {false, 83 * kSecond + kSecond / 2, 0, "\x10 1:23.5 / 2:50.0  titles"},
       {true, 0, 0, "\xBA 0:00.0 / 2:50.0  banner"},
       {false, 165 * kSecond, 2, "\x10 2:45.0 / 2:50.0  credits  4x"},
       {true, 165 * kSecond, -3, "\xBA 2:45.0 / 2:50.0  credits  1/8x"},
+      // Stepping: hundredths, the longest line still whole.
+      {true, RefreshInstant(5000), -3, "\xBA 1:11.34 / 2:50.00  titles  1/8x",
+       kSteppingLineDecimals},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ViewerLine(c.paused, c.now, timeline, c.speed_step), c.line);
+    EXPECT_EQ(ViewerLine(c.paused, c.now, timeline, c.speed_step, c.decimals), c.line);
 }
 }  // namespace
 

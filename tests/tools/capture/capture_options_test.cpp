@@ -1,16 +1,17 @@
-// The command line: what cannot be used is refused in one line, with exit
-// code 64, before the show starts; --help lists every option.
+// The command line: what cannot be used is refused in one message, with
+// exit code 64, before the show starts; --help lists every option.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "platform/options/command_line.h"
 #include "tests/tools/capture/capture_runner.h"
 
 namespace {
 // A file name of 252 bytes, 256 with its ending.
 const std::string kLongName(252, 'n');
 
-TEST(CaptureOptions, AnUnusableCommandLineIsRefusedInOneLineBeforeTheShowStarts) {
+TEST(CaptureOptions, AnUnusableCommandLineIsRefusedInOneMessageBeforeTheShowStarts) {
   const ScratchDirectory scratch;
   const std::string shot = scratch.File("shot.png");
   struct Case {
@@ -39,11 +40,11 @@ TEST(CaptureOptions, AnUnusableCommandLineIsRefusedInOneLineBeforeTheShowStarts)
       {{"--esc-at", "3601"}, "one-hour limit"},
       {{"--shot", "3600.000600001:" + shot}, "one-hour limit"},
       {{"--esc-at", "1", "--esc-at", "2"}, "more than once"},
-      {{"--esc-at", "end"}, "\"end\" is none"},
+      {{"--esc-at", "end"}, "\"end\" is not taken here"},
       {{"--esc-at", "1:75"}, "1:75"},
       {{"--from", "10"}, "give --video"},
       {{"--to", "10"}, "give --video"},
-      {{"--from", "end", "--video", scratch.File("clip.mkv")}, "\"end\" is none"},
+      {{"--from", "end", "--video", scratch.File("clip.mkv")}, "\"end\" is not taken here"},
       {{"--from", "soon", "--video", scratch.File("clip.mkv")}, "soon"},
       {{"--to", "3601", "--video", scratch.File("clip.mkv")}, "one-hour limit"},
       {{"--from", "20", "--to", "0:20", "--video", scratch.File("clip.mkv")}, "later than --from"},
@@ -99,9 +100,18 @@ TEST(CaptureOptions, AnUnusableCommandLineIsRefusedInOneLineBeforeTheShowStarts)
     const CaptureRun run = RunCapture(c.arguments);
     EXPECT_EQ(run.exit_code, kRefusedExitCode);
     EXPECT_EQ(run.out, "") << "the show did not start";
+    // One message: its first line, and the lines a refusal of the command
+    // line goes on in, two spaces in, to fit 80 columns.
     const std::vector<std::string> lines = Lines(run.err);
-    ASSERT_EQ(lines.size(), 1u) << run.err;
-    EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("demo-capture: ", 0), 0u) << run.err;
+    std::string message = lines[0];
+    for (size_t i = 1; i < lines.size(); ++i) {
+      EXPECT_LE(Columns(lines[i - 1]), kMessageColumns) << lines[i - 1];
+      EXPECT_EQ(lines[i].rfind("  ", 0), 0u) << run.err;
+      message += " " + lines[i].substr(2);
+    }
+    EXPECT_NE(message.find(c.named), std::string::npos) << message;
     EXPECT_FALSE(std::filesystem::exists(shot));
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path()), {}), 0)

@@ -4,9 +4,11 @@
 // the show quickly, in little memory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -97,9 +99,14 @@ TEST(CaptureSafety, EveryFailureLeavesTheUsersFilesAsTheyWere) {
     EXPECT_NE(run.err.find(c.code == kRefusedExitCode ? "demo-capture: " : "nothing was written"),
               std::string::npos)
         << run.err;
-    // One line each: the capture's, and before it the show's own error and
-    // the line naming where the missing picture was looked for, if any.
-    EXPECT_EQ(Lines(run.err).size(), c.pictures ? 1u : 3u) << run.err;
+    // One message each: the capture's, and before it the show's own error
+    // and the line naming where the missing picture was looked for, if any
+    // (a refusal of the command line goes on in lines two spaces in).
+    const std::vector<std::string> lines = Lines(run.err);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("  ", 0) != 0; }),
+              c.pictures ? 1 : 3)
+        << run.err;
     user.ExpectAsBefore(c.encoder.empty() ? std::set<std::string>{} : std::set<std::string>{"bin"});
   }
 }

@@ -31,7 +31,7 @@ LogRun RunDisplayLog(const std::vector<std::string>& arguments) {
   return {code.value_or(-1), log.Errors()};
 }
 
-TEST(DisplayLogOptions, WhatCannotBeUsedIsRefusedInOneLine) {
+TEST(DisplayLogOptions, WhatCannotBeUsedIsRefusedInOneMessageAndTheUsage) {
   const ScratchDirectory scratch;
   const std::string log = scratch.File("log");
   struct Case {
@@ -61,7 +61,16 @@ TEST(DisplayLogOptions, WhatCannotBeUsedIsRefusedInOneLine) {
     SCOPED_TRACE(shown);
     const LogRun run = RunDisplayLog(c.arguments);
     EXPECT_EQ(run.exit_code, kUsageExitCode);
-    const std::vector<std::string> lines = Lines(run.errors);
+    // The problem (in the lines, two spaces in, that it goes on in to fit
+    // 80 columns), then the usage.
+    std::vector<std::string> lines;
+    for (const std::string& line : Lines(run.errors)) {
+      if (!lines.empty() && line.rfind("  ", 0) == 0) {
+        lines.back() += " " + line.substr(2);
+      } else {
+        lines.push_back(line);
+      }
+    }
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
     EXPECT_EQ(lines.size(), 2u) << "the problem and the usage: " << run.errors;
