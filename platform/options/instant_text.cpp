@@ -15,7 +15,6 @@ constexpr TimeUnits kPowersOfTen[] = {1,      10,      100,      1000,      1000
 
 // Every text that is not of one of the forms, whatever is wrong with it.
 constexpr const char* kNotATime = "is not a time (83.5, 1:23.5, 1m23.5s, end)";
-constexpr const char* kPastTheLimit = "is past the one-hour limit of a run";
 
 // The fraction of a second `number` holds, rounded down to the unit. The
 // second is a whole number of thousandths, so three decimals are exact;
@@ -107,6 +106,8 @@ std::string ReadTime(std::string_view text, TimeUnits* units) {
   return "";
 }
 }  // namespace
+
+const char* const kPastTheLimit = "is past the one-hour limit of a run";
 
 std::string ParseInstant(std::string_view text, Instant* instant) {
   if (text == "end") {

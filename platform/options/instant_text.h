@@ -27,6 +27,9 @@ struct Instant {
 // in words that follow the text ("is negative", "is past the one-hour
 // limit ...").
 std::string ParseInstant(std::string_view text, Instant* instant);
+// The problem ParseInstant gives for an instant past kLongestRun, for a
+// reader that takes such an instant as the show's end.
+extern const char* const kPastTheLimit;
 
 // An instant other than "end", for what has no use for the show's end: "" when
 // `*time` was set, or the problem, as ParseInstant words it.

@@ -207,7 +207,16 @@ class TimelinePlayer {
   PlayerView ViewWith(uint64_t serial) const;
   // Tells the machine that what the viewer sees has changed.
   void TellViewChanged(std::unique_lock<std::mutex>& lock);
-  bool Unpaced(TimeUnits until) const { return seek_target_ && until < *seek_target_; }
+  // A run is played unpaced up to the wait that holds the target. Where the
+  // player stays after the end, a target at the show's end is the end
+  // itself: the run plays through its last wait, whose display would
+  // otherwise come for a moment before the end's.
+  bool Unpaced(TimeUnits until) const {
+    return seek_target_ && (until < *seek_target_ || TargetIsTheEnd());
+  }
+  bool TargetIsTheEnd() const {
+    return style_.stays_after_the_end && TimelineFresh() && *seek_target_ >= timeline_->length;
+  }
 
   PlayerMachine& machine_;
   DisplayHandoff& handoff_;

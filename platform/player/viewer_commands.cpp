@@ -15,24 +15,56 @@ constexpr std::string_view kPlaying = "\x10";
 constexpr std::string_view kPaused = "\xBA";
 }  // namespace
 
+namespace {
+// A viewer's key, named as the page's KeyboardEvent.key names it, and its
+// command; with Shift held the amount may differ.
+struct ViewerKey {
+  std::string_view key;
+  ViewerCommand::Kind kind;
+  int amount = 0;
+  int amount_with_shift = 0;
+};
+constexpr ViewerKey kViewerKeys[] = {
+    {" ", ViewerCommand::kPlayPause},
+    {"k", ViewerCommand::kPlayPause},
+    {"K", ViewerCommand::kPlayPause},
+    {"ArrowLeft", ViewerCommand::kSeekBy, -kLongSeekSeconds, -kShortSeekSeconds},
+    {"ArrowRight", ViewerCommand::kSeekBy, kLongSeekSeconds, kShortSeekSeconds},
+    {",", ViewerCommand::kStepRefresh, -1, -1},
+    {".", ViewerCommand::kStepRefresh, 1, 1},
+    {"Home", ViewerCommand::kToStart},
+    {"0", ViewerCommand::kToStart},
+    {"1", ViewerCommand::kToTenth, 1, 1},
+    {"2", ViewerCommand::kToTenth, 2, 2},
+    {"3", ViewerCommand::kToTenth, 3, 3},
+    {"4", ViewerCommand::kToTenth, 4, 4},
+    {"5", ViewerCommand::kToTenth, 5, 5},
+    {"6", ViewerCommand::kToTenth, 6, 6},
+    {"7", ViewerCommand::kToTenth, 7, 7},
+    {"8", ViewerCommand::kToTenth, 8, 8},
+    {"9", ViewerCommand::kToTenth, 9, 9},
+    {"End", ViewerCommand::kToEnd},
+    {"[", ViewerCommand::kSpeedStep, -1, -1},
+    {"]", ViewerCommand::kSpeedStep, 1, 1},
+    {"Backspace", ViewerCommand::kNormalSpeed},
+};
+}  // namespace
+
 std::optional<ViewerCommand> ViewerCommandOfKey(std::string_view key, HeldModifiers held) {
   if (held.ctrl || held.alt || held.meta) return std::nullopt;
-  const bool shift = held.shift;
-  if (key == " " || key == "k" || key == "K") return ViewerCommand{ViewerCommand::kPlayPause};
-  if (key == "ArrowLeft" || key == "ArrowRight") {
-    const int seconds = shift ? kShortSeekSeconds : kLongSeekSeconds;
-    return ViewerCommand{ViewerCommand::kSeekBy, key == "ArrowLeft" ? -seconds : seconds};
+  for (const ViewerKey& viewer_key : kViewerKeys) {
+    if (viewer_key.key == key)
+      return ViewerCommand{viewer_key.kind,
+                           held.shift ? viewer_key.amount_with_shift : viewer_key.amount};
   }
-  if (key == ",") return ViewerCommand{ViewerCommand::kStepRefresh, -1};
-  if (key == ".") return ViewerCommand{ViewerCommand::kStepRefresh, 1};
-  if (key == "Home" || key == "0") return ViewerCommand{ViewerCommand::kToStart};
-  if (key.size() == 1 && key[0] >= '1' && key[0] <= '9')
-    return ViewerCommand{ViewerCommand::kToTenth, key[0] - '0'};
-  if (key == "End") return ViewerCommand{ViewerCommand::kToEnd};
-  if (key == "[") return ViewerCommand{ViewerCommand::kSpeedStep, -1};
-  if (key == "]") return ViewerCommand{ViewerCommand::kSpeedStep, 1};
-  if (key == "Backspace") return ViewerCommand{ViewerCommand::kNormalSpeed};
   return std::nullopt;
+}
+
+std::vector<std::string_view> ViewerKeyNames() {
+  std::vector<std::string_view> names;
+  for (const ViewerKey& viewer_key : kViewerKeys)
+    names.push_back(viewer_key.key);
+  return names;
 }
 
 bool Seeks(const ViewerCommand& command) {

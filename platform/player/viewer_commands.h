@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/pc/machine_timing.h"
 #include "platform/player/show_timeline.h"
@@ -41,6 +42,9 @@ struct HeldModifiers {
 // nothing for every other key. Keys with Ctrl, Alt or Meta are never the
 // viewer's: they are the show's (Ctrl+C) or the desktop's.
 std::optional<ViewerCommand> ViewerCommandOfKey(std::string_view key, HeldModifiers held);
+// Every key ViewerCommandOfKey gives a command for (with some modifiers held
+// or none), named as it takes them.
+std::vector<std::string_view> ViewerKeyNames();
 
 // True for the commands that move the show to another instant.
 bool Seeks(const ViewerCommand& command);

@@ -13,6 +13,10 @@
 // stay the browser's.
 'use strict';
 
+// The machine's exact time unit, 1 / (1007000 * 596591) s: the page's
+// instants are counted in it (page.js too).
+const kUnitsPerSecond = 1007000 * 596591;
+
 const bar = (() => {
   const kHideAfterMs = 2000;
   const kDoubleTapMs = 300;
@@ -20,7 +24,6 @@ const bar = (() => {
   // A touch that moves further than this, or lasts longer, is no tap.
   const kTapSlopPx = 10;
   const kLongestTapMs = 500;
-  const kUnitsPerSecond = 1007000 * 596591;
   const kUnitsPerMillisecond = kUnitsPerSecond / 1000;
   // The focused timeline's own keys, as a slider's: Up and Down step as
   // Right and Left do (5 s, Shift 1 s), Page Up and Page Down a tenth of the
@@ -57,10 +60,8 @@ const bar = (() => {
   const showIf = (element, shown) => element.toggleAttribute('hidden', !shown);
   const ready = () => demo.state === 'playing' || demo.state === 'ended';
   const ended = () => demo.state === 'ended';
-  const paused = () => Module._demo_paused() !== 0;
+  const paused = () => demo.view.paused;
   const overPicture = () => document.body.classList.contains('overlay');
-  // The show's instant as the viewer's display writes it, m:ss.s.
-  const instantText = (units) => UTF8ToString(Module._demo_instant_text(units));
 
   function sceneAt(units) {
     let name = '';
@@ -98,10 +99,10 @@ const bar = (() => {
   let drawn = '';  // what the bar shows, so that a frame without a change costs nothing
   function update() {
     if (!ready()) return;
-    const now = Module._demo_shown_instant();
+    const now = demo.view.instant;
     const isPaused = paused();
     const atEnd = ended();
-    const state = [now, isPaused, atEnd, Module._demo_speed_step(), demo.length, shown()].join();
+    const state = [now, isPaused, atEnd, demo.view.speedStep, demo.length, shown()].join();
     if (state === drawn) {
       keepTicking();
       return;
@@ -119,7 +120,7 @@ const bar = (() => {
     playhead.style.left = percent;
     timeline.setAttribute('aria-valuenow', String(Math.round(now / kUnitsPerMillisecond) / 1000));
     timeline.setAttribute('aria-valuetext', instantText(now) + ' ' + sceneAt(now));
-    speed.value = String(Module._demo_speed_step());
+    speed.value = String(demo.view.speedStep);
     if (atEnd || isPaused || !overPicture()) {
       clearTimeout(hideTimer);
       hideTimer = null;
@@ -130,13 +131,14 @@ const bar = (() => {
     }
     keepTicking();
   }
-  // The time runs on the bar while it shows and the show plays; a bar
-  // that stands still asks for no frames.
+  // The time runs on the bar while it shows and the show plays: at each
+  // frame the bar asks the worker for the view, and its answer updates the
+  // bar (and asks for the next frame). A bar that stands still asks for
+  // nothing.
   let ticking = false;
   function tick() {
     ticking = false;
-    update();
-    keepTicking();
+    theShow.askForView();
   }
   function keepTicking() {
     if (ticking || !shown() || !ready() || ended() || paused()) return;
@@ -188,13 +190,13 @@ const bar = (() => {
     dragging = true;
     timeline.setPointerCapture(event.pointerId);
     showPointerTime(event);
-    Module._demo_seek_to(instantUnder(event));
+    theShow.seekTo(instantUnder(event));
   });
   timeline.addEventListener('pointermove', (event) => {
     if (!ready() || (event.pointerType === 'touch' && !dragging)) return;
     showPointerTime(event);
     // While dragging the picture follows; the newest target wins.
-    if (dragging) Module._demo_seek_to(instantUnder(event));
+    if (dragging) theShow.seekTo(instantUnder(event));
   });
   function endDrag(event) {
     dragging = false;
@@ -206,20 +208,16 @@ const bar = (() => {
   timeline.addEventListener('pointerleave', (event) => { if (!dragging) hidePointerTime(event); });
 
   // --- The buttons -----------------------------------------------------------
-  function playAgain() {
-    Module._demo_seek_to(0);
-    if (paused()) Module._demo_play_pause();
-  }
   function playOrPause() {
     if (ended()) {
-      playAgain();
+      theShow.playAgain();
     } else if (ready()) {
-      Module._demo_play_pause();
+      theShow.playPause();
     }
   }
   playButton.addEventListener('click', playOrPause);
-  againButton.addEventListener('click', playAgain);
-  speed.addEventListener('change', () => Module._demo_set_speed_step(Number(speed.value)));
+  againButton.addEventListener('click', () => theShow.playAgain());
+  speed.addEventListener('change', () => theShow.setSpeedStep(Number(speed.value)));
 
   // A ?t= address of the moment on view, with the run's seed. The instant
   // is written with the fewest decimals (3 to 9) that still fall within the
@@ -228,13 +226,13 @@ const bar = (() => {
   // up from the instant on view, or else down from the wait's end (a page
   // behind its clock holds the instant at that end). At the end, where the
   // wait is the show's last instant alone, it is rounded up past the end,
-  // which a page opens at its end.
-  function linkToThisMoment() {
-    const units = BigInt(Math.round(Module._demo_shown_instant()));
-    const from = BigInt(Math.round(demo.shown ? demo.shown.from : 0));
-    const until = BigInt(Math.round(demo.shown ? demo.shown.until : 0));
+  // which a page opens at its end. `view` is the player's, fresh.
+  function linkToThisMoment(view) {
+    const units = BigInt(Math.round(view.instant));
+    const from = BigInt(Math.round(view.shown ? view.shown.from : 0));
+    const until = BigInt(Math.round(view.shown ? view.shown.until : 0));
     const perSecond = BigInt(kUnitsPerSecond);
-    const atEnd = ended() && from === until;
+    const atEnd = view.ended && from === until;
     const earliest = atEnd || units > from ? units : from + 1n;
     const read = (written, scale) => (written * perSecond) / scale;
     let text = null;
@@ -264,7 +262,7 @@ const bar = (() => {
   }
   linkButton.addEventListener('click', async () => {
     if (!ready()) return;
-    demo.link = linkToThisMoment();
+    demo.link = linkToThisMoment(await theShow.freshView());
     try {
       await navigator.clipboard.writeText(demo.link);
       showCopied(true);
@@ -321,8 +319,7 @@ const bar = (() => {
     if (!focused || !element.contains(focused)) return;
     if (focused === timeline && !modified && kSliderSteps[event.key]) {
       if (press) {
-        const target = Module._demo_shown_instant() + kSliderSteps[event.key](event.shiftKey);
-        Module._demo_seek_to(Math.round(Math.min(demo.length, Math.max(0, target))));
+        theShow.seekBy(kSliderSteps[event.key](event.shiftKey));
       }
       take(event);
     } else if (kControlKeys.has(event.key)) {

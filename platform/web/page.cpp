@@ -36,11 +36,13 @@ EM_JS(void, JsWake, (), {
   if (Module['wakeShow']) Module['wakeShow']();
 });
 
-// The value as a string the caller frees, or 0.
+// The value as a string the caller frees, or 0. The page's address is
+// Module.address ({search, hash}), as the page handed it to its worker.
 EM_JS(char*, JsParameter, (const char* name), {
   const key = UTF8ToString(name);
-  const query = new URLSearchParams(location.search);
-  const hash = new URLSearchParams(location.hash.slice(1));
+  const address = Module['address'] || {};
+  const query = new URLSearchParams(address['search'] || "");
+  const hash = new URLSearchParams((address['hash'] || "").slice(1));
   const value = query.has(key) ? query.get(key) : hash.get(key);
   if (value === null) return 0;
   const size = lengthBytesUTF8(value) + 1;

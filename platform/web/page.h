@@ -1,8 +1,10 @@
 // The web page around the canvas, as the browser machine talks to it. The
-// page's own script (page.js, bar.js, presenter.js) lays the canvas out,
-// scales the pictures, draws the bar and keeps what it was told in
-// `window.demo`. Instants cross as the show's time units in a double (every
-// instant of an hour is a whole number below 2^53, so exact).
+// module runs in the page's worker (worker.js), whose Module.page passes
+// what the module says on to the page and draws its pictures on the canvas
+// the page handed over (presenter.js); the page's own scripts (page.js,
+// bar.js) lay the canvas out, draw the bar, send the viewer's input to the
+// worker and keep what they were told in `window.demo`. Instants cross as the show's time units in
+// a double (every instant of an hour is a whole number below 2^53, so exact).
 #pragma once
 
 #include <cstdint>
@@ -11,13 +13,13 @@
 
 // The page's clock (performance.now()), in seconds.
 double PageNow();
-// Gives the thread to the browser for `seconds` (for good when negative), or
-// until PageWake is called, whichever comes first.
+// Gives the worker's thread to its event loop for `seconds` (for good when
+// negative), or until PageWake is called, whichever comes first.
 void PageSleep(double seconds);
 // Ends the sleep in progress; called from the page's event handlers.
 void PageWake();
-// Gives the thread to the browser for a moment, so that the events waiting
-// (input first) are handled, and takes it back at once after them.
+// Gives the worker's thread to its event loop for a moment, so that the
+// page's messages waiting are handled, and takes it back at once after them.
 void PageYield();
 
 // The value of the parameter `name` in the page's address (?name=value, or

@@ -1,42 +1,43 @@
-// The page around the show: the canvas laid out, what the module tells the
-// page (Module.page), the hidden tab, and the errors a visitor can meet
-// before the show starts. What the page knows of the show is kept in
-// `window.demo`, for the page itself and for whoever looks.
+// The page around the show: the canvas laid out, the worker that plays the
+// show (worker.js) and what it tells the page, the keys, the hidden tab, and
+// the errors a visitor can meet before the show starts. The page's thread
+// does only this and the bar (bar.js): the show runs and draws in the
+// worker, so the page answers at once also while the show replays. What the
+// page knows of the show is kept in `window.demo`, for the page itself and
+// for whoever looks.
 'use strict';
 
-// The machine's exact time unit: 1 / (1007000 * 596591) s.
-const kUnitsPerSecond = 1007000 * 596591;
-
-// shown is the wait of the show's clock whose display is on the canvas,
-// [from, until] in time units, and shownAt its start in seconds; length and
-// scenes are the show's timeline as this run plays it (instants in units).
+// view is the player's as the worker told it last: the show's instant on
+// view and the wait whose display is on the canvas ({from, until} in time
+// units), paused, ended and the speed step. length and scenes are the show's
+// timeline as this run plays it (instants in units).
 window.demo = {
-  state: 'loading', startedAt: null, endedAt: null, exitCode: null, shownAt: null,
-  shown: null, showLength: null, length: null, scenes: [], seed: null, console: [],
-  errors: [], notices: [], pictures: 0, presenter: null,
+  state: 'loading', startedAt: null, endedAt: null, exitCode: null, showLength: null, length: null,
+  scenes: [], seed: null, runSeed: null, console: [], errors: [], notices: [], presenter: null,
+  view: {instant: 0, paused: false, ended: false, speedStep: 0, shown: null},
 };
 
 const canvas = document.getElementById('screen');
 const statusLine = document.getElementById('status');
 const noticeLine = document.getElementById('notice');
-// ?presenter=webgl asks for WebGL's presenter instead of the 2D canvas's. It
-// draws only once the module has handed it a picture, so the module is there
-// to say by which whole factor.
-const presenter = makePresenter(canvas, new URLSearchParams(location.search).get('presenter'),
-                                (...sizes) => Module._demo_whole_factor(...sizes));
+// ?presenter=webgl asks the worker for WebGL's presenter instead of the 2D
+// canvas's.
+const presenterKind = new URLSearchParams(location.search).get('presenter');
 
 // The canvas fills the largest 4:3 rectangle of the window; its pixels are
 // the screen's device pixels, so the picture is scaled once, by the
-// presenter, and not again by the browser. Where the bar fits under that
-// rectangle (a phone held upright), the picture is at the top and the bar
-// under it; otherwise (sideways, a desktop's window, full screen) the
-// picture is centred and the bar lies over its bottom.
-// A bar whose controls would take two rows leaves out words.
+// presenter in the worker, and not again by the browser. Where the bar fits
+// under that rectangle (a phone held upright), the picture is at the top and
+// the bar under it; otherwise (sideways, a desktop's window, full screen)
+// the picture is centred and the bar lies over its bottom. A bar whose
+// controls would take two rows leaves out words.
 const kControlsRowPx = 44;
 const frame = document.getElementById('frame');
 const dock = document.getElementById('dock');
 const barElement = document.getElementById('bar');
 const controls = document.getElementById('controls');
+// The canvas's size in device pixels.
+const canvasSize = {width: 0, height: 0};
 function layOut() {
   const ratio = window.devicePixelRatio || 1;
   // The viewport's own size: a phone's layout viewport may be wider than its screen.
@@ -48,11 +49,11 @@ function layOut() {
   if (frameHeight > height) { frameHeight = height; frameWidth = Math.floor(height * 4 / 3); }
   frameWidth = Math.max(frameWidth, 4);
   frameHeight = Math.max(frameHeight, 3);
-  // A canvas given a new size is blank: the presenter draws it again.
-  if (canvas.width !== frameWidth || canvas.height !== frameHeight) {
-    canvas.width = frameWidth;
-    canvas.height = frameHeight;
-    presenter.draw();
+  // The canvas belongs to the worker, which is told its size.
+  if (canvasSize.width !== frameWidth || canvasSize.height !== frameHeight) {
+    canvasSize.width = frameWidth;
+    canvasSize.height = frameHeight;
+    theShow.ask('size', canvasSize);
   }
   const pictureWidth = frameWidth / ratio, pictureHeight = frameHeight / ratio;
   const left = (viewWidth - pictureWidth) / 2;
@@ -99,15 +100,79 @@ function watchPixelRatio() {
   }, {once: true});
 }
 watchPixelRatio();
-layOut();
-demo.presenter = presenter.kind;
+
+// --- The show in its worker ----------------------------------------------------
+// What the page's bar and keys ask of the show go to the worker as messages
+// ({kind, ...}), once the show has started (the canvas's size also before).
+let worker = null;
+let viewAsked = 0;     // the last view asked for, by number
+let viewAnswered = 0;  // the last one answered
+const viewWaiting = [];
+const theShow = {
+  ask(kind, fields = {}) {
+    const running = demo.state === 'playing' || demo.state === 'ended';
+    if (worker && (running || kind === 'size')) worker.postMessage({kind, ...fields});
+  },
+  playPause: () => theShow.ask('playPause'),
+  playAgain: () => theShow.ask('playAgain'),
+  seekTo: (instant) => theShow.ask('seekTo', {instant}),
+  // By `by` time units from the instant on view, as the worker finds it.
+  seekBy: (by) => theShow.ask('seekBy', {by}),
+  setSpeedStep: (step) => theShow.ask('speedStep', {step}),
+  // Asks for the view, unless an answer is on its way: the bar asks at each
+  // frame while it runs, and the answers come as fast as the worker gives them.
+  askForView() {
+    if (viewAnswered < viewAsked) return;
+    theShow.ask('view', {number: ++viewAsked});
+  },
+  // The view as it is after now: the one the worker answers next.
+  freshView() {
+    return new Promise((resolve) => {
+      viewWaiting.push({number: ++viewAsked, resolve});
+      theShow.ask('view', {number: viewAsked});
+    });
+  },
+};
+
+// The viewer's display's texts of the tenths of a second of the show, from
+// the module: the text of an instant is its tenth's, the tenths rounded down.
+const kUnitsPerTenth = kUnitsPerSecond / 10;
+let instantTexts = ['0:00.0'];
+function instantText(units) {
+  const tenth = Math.floor(Math.max(0, units) / kUnitsPerTenth);
+  return instantTexts[Math.min(tenth, instantTexts.length - 1)];
+}
 
 // The show pauses while the tab is hidden and goes on from there when shown.
 function holdWhileHidden() {
-  if (demo.state === 'playing' || demo.state === 'ended') Module._demo_hold(document.hidden ? 1 : 0);
+  theShow.ask('hold', {hidden: document.hidden});
 }
 document.addEventListener('visibilitychange', holdWhileHidden);
 
+// --- Keys ---------------------------------------------------------------------
+// Every key goes to the worker, where the module takes the viewer's keys as
+// their commands and gives the show the others. The viewer's keys (the
+// module names them as the show starts) and the break never do what the
+// browser would do with them: Space never clicks a focused button, Ctrl+C
+// copies nothing. The bar takes its own keys before this (bar.js).
+let viewerKeys = new Set();
+const modifiersOf = (event) => (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
+                               (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
+// Ctrl+C and Ctrl+Break make a break pending, as at a PC's console. Browsers
+// name Ctrl+Break's key "Cancel" or its place "Pause".
+const isBreak = (event) => event.ctrlKey && (event.code === 'KeyC' || event.code === 'Pause' || event.key === 'Cancel');
+function onKey(event) {
+  const press = event.type === 'keydown';
+  const modifiers = modifiersOf(event);
+  theShow.ask('key', {press, key: event.key, code: event.code, modifiers});
+  const breaks = press && isBreak(event);
+  if (breaks) theShow.ask('break');
+  if (breaks || viewerKeys.has(modifiers + ' ' + event.key)) event.preventDefault();
+}
+window.addEventListener('keydown', onKey, true);
+window.addEventListener('keyup', onKey, true);
+
+// --- Notices and failures -------------------------------------------------------
 // A notice about the page's address or a link: one line over the top of the
 // picture that fades after a while, and stays while the pointer is on it
 // (a link to copy by hand).
@@ -143,86 +208,59 @@ window.addEventListener('error', (event) => {
   cannotPlay('The page could not start the show: ' + String(event.message || event.error || 'an error'));
 });
 
-// The bytes of the site's file `name`, or a line that says why there are
-// none: `what` names the file for a visitor.
-async function fetchFile(name, what) {
-  let response;
-  try {
-    response = await fetch(name);
-  } catch (error) {
-    throw new Error(`${what} (${name}) could not be loaded: the server did not answer.`);
-  }
-  if (!response.ok) {
-    const reason = `${response.status} ${response.statusText}`.trim();
-    throw new Error(`${what} (${name}) could not be loaded: ${reason}.`);
-  }
-  try {
-    return await response.arrayBuffer();
-  } catch (error) {
-    throw new Error(`${what} (${name}) was cut short on its way.`);
-  }
-}
-
-// The page's scripts, one after the other; `then` once each has run.
-function loadScript(name, what, then) {
-  const script = document.createElement('script');
-  script.src = name;
-  script.onload = () => { if (demo.state === 'loading') then(); };
-  script.onerror = () => cannotPlay(`${what} (${name}) could not be loaded.`);
-  document.body.appendChild(script);
-}
-
-var Module = {
-  canvas: canvas,
-  page: {
-    started() {
-      demo.state = 'playing';
-      demo.startedAt = performance.now();
-      demo.runSeed = Module._demo_seed();
-      holdWhileHidden();
-      bar.started();
-      layOut();
-    },
-    console(line) { demo.console.push(line); },
-    notice: showNotice,
-    fixedSeed(seed) { demo.seed = seed; },
-    timeline(length, scenes) {
-      demo.length = length;
-      demo.scenes = scenes.split('\n').filter((line) => line).map((line) => {
-        const [name, time] = line.split(' ');
-        return {name, time: Number(time)};
-      });
-      bar.timelineChanged();
-    },
-    picture(pixels, width, height, from, until) {
-      presenter.put(pixels, width, height);
-      demo.shown = {from, until};
-      demo.shownAt = from / kUnitsPerSecond;
-      demo.pictures += 1;
-    },
-    playerChanged() {
-      if (demo.state === 'ended' && !Module._demo_ended()) {
-        demo.state = 'playing';
-        statusLine.textContent = demo.errors.join('\n');
-      }
-      bar.update();
-    },
-    error(line) {
-      demo.errors.push(line);
-      statusLine.textContent = demo.errors.join('\n');
-    },
-    ended(code, end) {
-      demo.endedAt = performance.now();
-      demo.showLength = end / kUnitsPerSecond;
-      demo.exitCode = code;
-      demo.state = 'ended';
-      const ending = 'The show has ended with exit code ' + code + '.';
-      statusLine.textContent = demo.errors.length ? demo.errors.join('\n') + '\n' + ending : ending;
-      bar.update();
-    },
+// --- What the worker tells -------------------------------------------------------
+const kTold = {
+  cannotPlay({line}) { cannotPlay(line); },
+  started({seed, viewerKeys: keys, presenter, view}) {
+    demo.state = 'playing';
+    demo.startedAt = performance.now();
+    demo.runSeed = seed;
+    demo.presenter = presenter;
+    demo.view = view;
+    viewerKeys = new Set(keys);
+    holdWhileHidden();
+    bar.started();
+    layOut();
   },
-  printErr(text) { console.error(text); },
-  onAbort(what) {
+  console({line}) { demo.console.push(line); },
+  notice({line}) { showNotice(line); },
+  fixedSeed({seed}) { demo.seed = seed; },
+  timeline({length, scenes, texts}) {
+    demo.length = length;
+    demo.scenes = scenes.split('\n').filter((line) => line).map((line) => {
+      const [name, time] = line.split(' ');
+      return {name, time: Number(time)};
+    });
+    instantTexts = texts;
+    bar.timelineChanged();
+  },
+  view({view, number}) {
+    demo.view = view;
+    if (number) {
+      viewAnswered = Math.max(viewAnswered, number);
+      while (viewWaiting.length && viewWaiting[0].number <= number) viewWaiting.shift().resolve(view);
+    }
+    if (demo.state === 'ended' && !view.ended) {
+      demo.state = 'playing';
+      statusLine.textContent = demo.errors.join('\n');
+    }
+    bar.update();
+  },
+  error({line}) {
+    demo.errors.push(line);
+    statusLine.textContent = demo.errors.join('\n');
+  },
+  ended({code, end, view}) {
+    demo.endedAt = performance.now();
+    demo.showLength = end / kUnitsPerSecond;
+    demo.exitCode = code;
+    demo.state = 'ended';
+    demo.view = view;
+    const ending = 'The show has ended with exit code ' + code + '.';
+    statusLine.textContent = demo.errors.length ? demo.errors.join('\n') + '\n' + ending : ending;
+    bar.update();
+  },
+  aborted({what}) {
     if (demo.state === 'loading') {
       cannotPlay('The page could not start the show: ' + what);
     } else {
@@ -233,33 +271,24 @@ var Module = {
   },
 };
 
-// The program and the pictures are fetched here, both at once, so that a
-// missing or short file is named: the module is given the program's bytes
-// (instantiateWasm), the pictures' loader their data (getPreloadedPackage),
-// which it checks against the size it was packed with.
+// The worker is started with the canvas handed over, in a browser that has
+// what it needs.
+layOut();
 if (typeof WebAssembly !== 'object') {
   cannotPlay('This browser cannot run WebAssembly, which the show needs.');
+} else if (typeof Worker !== 'function' || !canvas.transferControlToOffscreen) {
+  cannotPlay('This browser cannot draw from a worker (OffscreenCanvas), which the show needs.');
 } else {
-  const kProgram = 'The show\'s program';
-  const kPictures = 'The pictures';
-  const program = fetchFile('demo.wasm', kProgram);
-  const pictures = fetchFile('demo.data', kPictures);
-  program.catch((error) => cannotPlay(error.message));
-  Module.instantiateWasm = (imports, receive) => {
-    program.then((bytes) => WebAssembly.instantiate(bytes, imports).catch(() => {
-      throw new Error(`${kProgram} (demo.wasm) is damaged or cut short.`);
-    })).then((result) => receive(result.instance, result.module), (error) => cannotPlay(error.message));
-    return {};
+  worker = new Worker('worker.js');
+  worker.onmessage = (event) => kTold[event.data.kind](event.data);
+  // A worker whose script never came, or an error it did not catch.
+  worker.onerror = (event) => {
+    event.preventDefault();
+    cannotPlay(event.message ? 'The page could not start the show: ' + event.message
+                             : 'The show\'s worker (worker.js) could not be loaded.');
   };
-  pictures.then((data) => {
-    Module.getPreloadedPackage = (name, size) => {
-      if (data.byteLength < size) {
-        cannotPlay(`${kPictures} (demo.data) are cut short: ${data.byteLength} of ${size} bytes came.`);
-      } else if (data.byteLength > size) {
-        cannotPlay(`${kPictures} (demo.data) are not this page's: ${data.byteLength} bytes, not ${size}.`);
-      }
-      return data;
-    };
-    loadScript('demo-data.js', 'The pictures\' loader', () => loadScript('demo.js', 'The show\'s loader', () => {}));
-  }, (error) => cannotPlay(error.message));
+  const offscreen = canvas.transferControlToOffscreen();
+  worker.postMessage({kind: 'start', canvas: offscreen, presenterKind, width: canvasSize.width,
+                      height: canvasSize.height, address: {search: location.search, hash: location.hash}},
+                     [offscreen]);
 }

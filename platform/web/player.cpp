@@ -52,7 +52,17 @@ void WebPlayer::LetEventsIn() {
 }
 
 void WebPlayer::ViewChanged() {
+  told_instant_ = player_.View().instant;
   PagePlayerChanged();
+}
+
+void WebPlayer::Presented(uint64_t serial) {
+  player_.Presented(serial);
+  // The bar runs on its own while the show plays. Paused or at the end it
+  // is told when a seek's picture has come, which moves the instant on view
+  // into that picture's waits.
+  const PlayerView view = player_.View();
+  if ((view.paused || view.ended) && view.instant != told_instant_) ViewChanged();
 }
 
 void WebPlayer::TimelineChanged(const ShowTimeline& timeline) {

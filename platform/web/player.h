@@ -1,12 +1,14 @@
 // The show as a timeline on the page: the timeline player
 // (platform/player/timeline_player.h) with the page's side of it.
 //
-// Runs on: the page's one thread (Asyncify); the show's waits sleep by giving
-//          the thread back to the browser, and the page's event handlers run
-//          only while it sleeps: they change the player's state and end the
-//          sleep at once (PageWake), so a command is taken within the event's
+// Runs on: the page's worker's one thread (Asyncify); the show's waits sleep
+//          by giving the thread back to the worker's event loop, and the
+//          page's messages (its keys, its bar's commands) are handled only
+//          while it sleeps: they change the player's state and end the sleep
+//          at once (PageWake), so a command is taken within the message's
 //          turn. A run played unpaced (a replay) gives them a turn now and
-//          then, so the newest seek reaches it.
+//          then, so the newest seek reaches it. The page's own thread never
+//          waits for the show.
 // Shows:   the display through the handoff to the page's canvas at the next
 //          animation frame (PageView); the bar reads the player's view; the
 //          console's lines go to the browser's console, the error line to
@@ -31,14 +33,14 @@ class WebPlayer final : private PlayerMachine {
   // asks for nothing more (never, on a page that stays open).
   void Play(void (*program)());
 
-  // --- Called from the page's events, while the show sleeps --------------------
+  // --- Called from the page's messages, while the show sleeps -----------------
   void KeyEvent(uint8_t scan_code) { player_.KeyEvent(scan_code); }
   void Command(const ViewerCommand& command) { player_.Command(command); }
   void MakeBreakPending();
   // The tab was hidden or shown again.
   void Hide(bool hidden) { player_.Hide(hidden); }
   // The canvas shows the handoff's copy `serial` now.
-  void Presented(uint64_t serial) { player_.Presented(serial); }
+  void Presented(uint64_t serial);
   // What the bar shows, with the copy presented last or with `serial`.
   PlayerView View() { return player_.View(); }
   PlayerView View(uint64_t serial) { return player_.View(serial); }
@@ -58,6 +60,7 @@ class WebPlayer final : private PlayerMachine {
   bool TakeBreak() override;
 
   bool break_pending_ = false;
+  TimeUnits told_instant_ = -1;  // the instant on view when the page was told last
   double events_let_in_at_ = 0;  // when the page's events last had a turn
   std::string console_line_;     // UTF-8, up to the next line end
   const ShowTimeline first_timeline_;

@@ -1,14 +1,14 @@
-// The page's presenter: the display's picture, as the module hands it over
-// (320x200 in mode 13h, 640x400 in text mode, RGBA), scaled to a canvas as
-// the window scales it: enlarged by the smallest whole factor that reaches
-// the canvas's size (which the module works out: the rule is the window's
-// and the capture's), without smoothing, so every pixel of the picture keeps
-// crisp, even edges; then filtered linearly down to the canvas. The browser
-// does it, with a 2D canvas's drawImage, or with WebGL when asked (one
-// texture upload a picture, one draw, the filter in a shader): without a
-// graphics card, WebGL drawn by the processor cost six times the 2D canvas's
-// processor time (docs/performance.md). Either draws the canvas again from
-// the kept picture whenever its size changes.
+// The page's presenter, in the page's worker: the display's picture, as the
+// module hands it over (320x200 in mode 13h, 640x400 in text mode, RGBA),
+// scaled to a canvas as the window scales it: enlarged by the smallest whole
+// factor that reaches the canvas's size (which the module works out: the
+// rule is the window's and the capture's), without smoothing, so every pixel
+// of the picture keeps crisp, even edges; then filtered linearly down to the
+// canvas. The browser does it, with a 2D canvas's drawImage, or with WebGL
+// when asked (one texture upload a picture, one draw, the filter in a
+// shader): without a graphics card, WebGL drawn by the processor cost six
+// times the 2D canvas's processor time (docs/performance.md). Either draws
+// the canvas again from the kept picture whenever its size changes.
 'use strict';
 
 // Each canvas pixel's centre, in the enlarged picture's pixels, falls between
@@ -95,8 +95,8 @@ function makeWebGlPresenter(canvas, wholeFactor) {
 }
 
 function makeCanvas2dPresenter(canvas, wholeFactor) {
-  const picture = document.createElement('canvas');   // the picture as handed over
-  const enlarged = document.createElement('canvas');  // enlarged by the whole factor
+  const picture = new OffscreenCanvas(1, 1);   // the picture as handed over
+  const enlarged = new OffscreenCanvas(1, 1);  // enlarged by the whole factor
   const pictureContext = picture.getContext('2d', {alpha: false});
   const enlargedContext = enlarged.getContext('2d', {alpha: false});
   // A desynchronized context leaves out the compositor's copy of each frame.
@@ -124,7 +124,8 @@ function makeCanvas2dPresenter(canvas, wholeFactor) {
   return {kind: '2d', put, draw};
 }
 
-// The presenter for `canvas`: the 2D canvas's, or WebGL's when `kind` asks
+// The presenter for `canvas` (an OffscreenCanvas, or a canvas of a
+// document): the 2D canvas's, or WebGL's when `kind` asks
 // for 'webgl' and the browser has it. put(pixels, width, height) keeps a
 // picture and draws it; draw() draws the kept one again at the canvas's size.
 // wholeFactor(width, height, targetWidth, targetHeight) is the module's

@@ -1,7 +1,6 @@
 #include "platform/web/run.h"
 
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cctype>
@@ -20,35 +19,6 @@
 namespace {
 // The page's one player, for the page's event handlers and its bar.
 WebPlayer* the_player = nullptr;
-
-// Ctrl+C and Ctrl+Break make a break pending, as at a PC's console. Browsers
-// name Ctrl+Break's key "Cancel" or its place "Pause".
-bool IsBreak(const EmscriptenKeyboardEvent& key) {
-  if (!key.ctrlKey) return false;
-  const std::string_view code = key.code;
-  return code == "KeyC" || code == "Pause" || std::string_view(key.key) == "Cancel";
-}
-
-// The viewer's command of a key event, if it is one of the viewer's keys.
-std::optional<ViewerCommand> ViewerCommandOf(const EmscriptenKeyboardEvent& key) {
-  return ViewerCommandOfKey(
-      key.key, {key.shiftKey != 0, key.ctrlKey != 0, key.altKey != 0, key.metaKey != 0});
-}
-
-int OnKey(int type, const EmscriptenKeyboardEvent* key, void* data) {
-  auto* player = static_cast<WebPlayer*>(data);
-  const bool press = type == EMSCRIPTEN_EVENT_KEYDOWN;
-  if (const std::optional<ViewerCommand> command = ViewerCommandOf(*key)) {
-    if (press) player->Command(*command);
-    return EM_TRUE;  // the viewer's keys never reach the show, nor scroll the page
-  }
-  if (const uint8_t code = PcScanCodeOfDomCode(key->code, press)) player->KeyEvent(code);
-  if (press && IsBreak(*key)) {
-    player->MakeBreakPending();
-    return EM_TRUE;  // not the browser's copy
-  }
-  return EM_FALSE;
-}
 
 // The run's seed, which the page writes into its links.
 uint32_t the_seed = 0;
@@ -77,22 +47,63 @@ std::string LowerCase(std::string text) {
 
 // Where the address asks the show, whose timeline is `timeline`, to start
 // (?t= or #t=), if it can. An instant past the end is the end, as on a video
-// site: a link copied at the end names an instant a little past it.
+// site (a link copied at the end names an instant a little past it), and so
+// is one past the limit of a run.
 TimeUnits StartOfTheAddress(const ShowTimeline& timeline) {
   const std::optional<std::string> text = PageParameter("t");
   if (!text) return 0;
   Instant instant;
   const std::string problem = ParseInstant(LowerCase(*text), &instant);
+  if (problem == kPastTheLimit) return timeline.length;
   if (!problem.empty()) {
     PageNotice(("The time " + Quoted(*text) + " " + problem + "; the show starts at 0.").c_str());
     return 0;
   }
   return instant.at_end ? timeline.ClosingPicture() : std::min(instant.time, timeline.length);
 }
+
+// The modifiers held with a key, as the page hands them over: a bit each.
+enum ModifierBit { kShiftBit = 1, kCtrlBit = 2, kAltBit = 4, kMetaBit = 8 };
+constexpr int kModifierCombinations = 16;
+HeldModifiers HeldOf(int modifiers) {
+  return {(modifiers & kShiftBit) != 0, (modifiers & kCtrlBit) != 0, (modifiers & kAltBit) != 0,
+          (modifiers & kMetaBit) != 0};
+}
 }  // namespace
 
-// What the page's bar calls, while the show sleeps.
+// What the page hands over (its keys, its bar's commands), while the show
+// sleeps or a replay lets the page's messages in.
 extern "C" {
+// A key event on the page: KeyboardEvent.key and .code, and the modifiers
+// held. A viewer's key is its command on a press and never reaches the show;
+// any other key reaches the show's scan-code port.
+EMSCRIPTEN_KEEPALIVE void demo_key(int press, const char* key, const char* code, int modifiers) {
+  if (the_player == nullptr) return;
+  if (const std::optional<ViewerCommand> command = ViewerCommandOfKey(key, HeldOf(modifiers))) {
+    if (press) the_player->Command(*command);
+    return;
+  }
+  if (const uint8_t scan_code = PcScanCodeOfDomCode(code, press != 0))
+    the_player->KeyEvent(scan_code);
+}
+// Ctrl+C or Ctrl+Break on the page: a break pending, as at a PC's console.
+EMSCRIPTEN_KEEPALIVE void demo_break() {
+  if (the_player != nullptr) the_player->MakeBreakPending();
+}
+// The viewer's keys, for the page to keep from the browser's own use of
+// them: "MODIFIERS KEY" a line, for every combination of the modifiers held
+// (as demo_key takes them) with which the key is the viewer's.
+EMSCRIPTEN_KEEPALIVE const char* demo_viewer_keys() {
+  static std::string text;
+  text.clear();
+  for (const std::string_view key : ViewerKeyNames()) {
+    for (int modifiers = 0; modifiers < kModifierCombinations; ++modifiers) {
+      if (ViewerCommandOfKey(key, HeldOf(modifiers)))
+        text += std::to_string(modifiers) + ' ' + std::string(key) + '\n';
+    }
+  }
+  return text.c_str();
+}
 EMSCRIPTEN_KEEPALIVE void demo_play_pause() {
   if (the_player != nullptr) the_player->Command(ViewerCommand{ViewerCommand::kPlayPause});
 }
@@ -142,7 +153,5 @@ void PlayOnWebMachine(void (*program)()) {
   static WebPlayer player(view.Handoff(), seed, std::move(timeline), start);
   view.PresentTo(player);
   the_player = &player;
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &player, EM_TRUE, &OnKey);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &player, EM_TRUE, &OnKey);
   player.Play(program);
 }

@@ -1,6 +1,6 @@
 // The browser machine: the show on a web page's canvas, at the pace of the
-// page's clock, on the page's only thread, as a timeline the viewer can
-// pause, seek and speed up.
+// browser's clock, in the page's worker, as a timeline the viewer can pause,
+// seek and speed up.
 #pragma once
 
 // Plays `program` on the page, from the instant the page's address asks for

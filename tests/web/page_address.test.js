@@ -29,7 +29,7 @@ test('?t= starts at its instant, and the copied link starts at the instant on vi
   // Paused a little later, the link names that moment and the seed.
   await show.sleep(1500);
   await page.keyboard.press('k');
-  await page.waitForFunction(() => Module._demo_paused() === 1);
+  await page.waitForFunction(() => demo.view.paused);
   await show.settle(page);
   const paused = await show.canvasPicture(page);
   await page.mouse.move(100, 100);
@@ -61,7 +61,7 @@ test('a link copied without ?seed carries the run\'s seed, and one copied at the
   const page = await show.openShow(browser, `${site.url}/?t=${kInTheFire}`);
   await show.waitForShowTime(page, 1);
   await page.keyboard.press('k');
-  await page.waitForFunction(() => Module._demo_paused() === 1);
+  await page.waitForFunction(() => demo.view.paused);
   await show.settle(page);
   const paused = await show.canvasPicture(page);
   const link = await copyLink(page);
@@ -86,7 +86,9 @@ test('a link copied without ?seed carries the run\'s seed, and one copied at the
 
 test('a t or a seed the page cannot use gives a notice, and the show starts at 0 or with the clock', () => show.withSiteAndBrowser(async (site, browser) => {
   const atStart = (first) => first.shown.from === 0;
-  const atEnd = (first, timeline) => first.instant === timeline.length;
+  // The end itself: the display the program left, never its last wait's
+  // before it.
+  const atEnd = (first, timeline) => first.instant === timeline.length && first.shown.from === timeline.length;
   // Where the End key goes: the first refresh that shows the closing picture.
   const atClosingPicture = (first, timeline) =>
     BigInt(first.instant) === show.refreshAfter(BigInt(timeline.scenes.at(-1).time));
@@ -98,9 +100,10 @@ test('a t or a seed the page cannot use gives a notice, and the show starts at 0
     ['?seed=-1', '"-1"', null], ['?seed=', '""', null], ['?seed=8640000', '"8640000"', null],
     ['?seed=8639999', null, 8639999], ['?seed=5', null, 5],
     ['#t=2.5', null, null, (first) => first.shown.until >= 2.5 * show.kUnitsPerSecond],
-    // Past the end is the end, as on a video site; "end" is the closing
-    // picture, in any case.
-    ['?t=4:00', null, null, atEnd], ['?t=170.6', null, null, atEnd],
+    // Past the end is the end, as on a video site, also past the hour a run
+    // is limited to; "end" is the closing picture, in any case.
+    ['?t=4:00', null, null, atEnd], ['?t=170.6', null, null, atEnd], ['?t=4000', null, null, atEnd],
+    ['?t=61:00', null, null, atEnd], ['?t=100m', null, null, atEnd],
     ['?t=end', null, null, atClosingPicture], ['?t=END', null, null, atClosingPicture],
     ['#t=End', null, null, atClosingPicture],
   ];

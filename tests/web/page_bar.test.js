@@ -3,7 +3,8 @@
 // plays and pauses; `f` switches full screen; the bar stays while the
 // pointer rests on it or a control has the keyboard's focus; the focused
 // timeline moves as a slider; the playhead, the hover line and the time
-// over the pointer; distinct scene marks; "Link copied" moves nothing.
+// over the pointer, also while the show's thread is busy; distinct scene
+// marks; "Link copied" moves nothing.
 'use strict';
 const assert = require('node:assert/strict');
 const test = require('node:test');
@@ -16,10 +17,15 @@ const kPatience = {timeout: 30000};
 // A finger on the track covers about this much above the point it touches.
 const kFingerPx = 40;
 
-const paused = (page) => page.evaluate(() => Module._demo_paused() === 1);
-const shownInstant = (page) => page.evaluate(() => Module._demo_shown_instant());
+const paused = (page) => show.inWorker(page, () => Module._demo_paused() === 1);
+const shownInstant = (page) => show.inWorker(page, () => Module._demo_shown_instant());
 const barHidden = (page) => page.evaluate(() => document.getElementById('bar').classList.contains('hidden'));
-const waitPaused = (page, value) => page.waitForFunction((value) => Module._demo_paused() === value, kPatience, value ? 1 : 0);
+const waitPaused = (page, value) => page.waitForFunction((value) => demo.view.paused === value, kPatience, value);
+// Until the show plays again, in the first half.
+const waitPlayingAgain = async (page) => {
+  await page.waitForFunction(() => demo.state === 'playing', kPatience);
+  await show.waitInWorker(page, () => Module._demo_shown_instant() < demo.length / 2);
+};
 
 // Opens the page at `seconds` and pauses it there.
 async function openPausedAt(browser, site, seconds) {
@@ -49,7 +55,7 @@ test('at the end every control answers, and a click on the picture plays again',
     assert.deepEqual(controls.filter((control) => !control.reached), [], `${width}x${height}: controls covered at the end`);
 
     await page.select('#speed', '1');
-    assert.equal(await page.evaluate(() => Module._demo_speed_step()), 1, 'the speed');
+    assert.equal(await show.inWorker(page, () => Module._demo_speed_step()), 1, 'the speed');
     await page.select('#speed', '0');
     await page.click('#full');
     await page.waitForFunction(() => document.fullscreenElement !== null, kPatience);
@@ -60,13 +66,13 @@ test('at the end every control answers, and a click on the picture plays again',
     // The button in the play button's place plays the show again from its start.
     const [again] = await page.$$('#controls > button:not([hidden])');
     await again.click();
-    await page.waitForFunction(() => demo.state === 'playing' && Module._demo_shown_instant() < demo.length / 2, kPatience);
+    await waitPlayingAgain(page);
     await page.close();
   }
   const page = await show.openShow(browser, `${site.url}/?t=${kNearTheEnd}&seed=${show.kSeed}`);
   await show.waitForEnd(page);
   await page.mouse.click(320, 120);
-  await page.waitForFunction(() => demo.state === 'playing' && Module._demo_shown_instant() < demo.length / 2, kPatience);
+  await waitPlayingAgain(page);
 }));
 
 test('Space and K pause wherever the focus is, and a focused button still answers Enter', () => show.withSiteAndBrowser(async (site, browser) => {
@@ -80,8 +86,8 @@ test('Space and K pause wherever the focus is, and a focused button still answer
     await page.keyboard.press('k');
     await waitPaused(page, false);
     // The control itself did nothing with them.
-    const state = await page.evaluate(() => ({link: demo.link !== undefined, full: document.fullscreenElement !== null,
-                                              speed: Module._demo_speed_step(), paused: Module._demo_paused()}));
+    const state = {...await page.evaluate(() => ({link: demo.link !== undefined, full: document.fullscreenElement !== null})),
+                   ...await show.inWorker(page, () => ({speed: Module._demo_speed_step(), paused: Module._demo_paused()}))};
     assert.deepEqual(state, {link: false, full: false, speed: 0, paused: 0}, control);
   }
   await page.focus('#play');
@@ -157,7 +163,7 @@ test('the focused timeline moves as a slider does', () => show.withSiteAndBrowse
     if (modifier) await page.keyboard.down(modifier);
     await page.keyboard.press(name);
     if (modifier) await page.keyboard.up(modifier);
-    await page.waitForFunction((target) => Module._demo_shown_instant() === target, kPatience, target)
+    await show.waitInWorker(page, (target) => Module._demo_shown_instant() === target, target)
       .catch(async () => assert.fail(`${key}: at ${await shownInstant(page)}, not ${target}`));
   }
   assert.equal(await page.evaluate(() => document.activeElement.id), 'timeline', 'the focus stays');
@@ -171,18 +177,21 @@ test('the timeline has a playhead, a hover line and the time over the pointer, a
     const rect = element.getBoundingClientRect();
     return element.hidden ? null : rect.left + rect.width / 2;
   });
-  const fraction = await page.evaluate(() => Module._demo_shown_instant() / demo.length);
+  const fraction = await show.inWorker(page, () => Module._demo_shown_instant() / demo.length);
   const playhead = await centreX('#playhead');
   assert.ok(Math.abs(playhead - (box.x + fraction * box.width)) <= 1, `the playhead at ${playhead}`);
 
   const x = box.x + box.width * 0.3, y = box.y + box.height / 2;
   await page.mouse.move(x, y, {steps: 3});
-  const expected = await page.evaluate((x, left, width) => {
+  const {instant, scene} = await page.evaluate((x, left, width) => {
     const instant = Math.round((x - left) / width * demo.length);
     let scene = '';
     for (const mark of demo.scenes) if (mark.time <= instant) scene = mark.name;
-    return UTF8ToString(Module._demo_instant_text(instant)) + ' ' + scene;
+    return {instant, scene};
   }, x, box.x, box.width);
+  // The time as the module writes it.
+  const expected = await show.inWorker(page, (instant) => UTF8ToString(Module._demo_instant_text(instant)), instant) +
+                   ' ' + scene;
   assert.ok(Math.abs((await centreX('#hover-line')) - x) <= 1, 'the hover line under the pointer');
   const label = await page.$eval('#pointer-time', (element) => ({text: element.textContent, box: element.getBoundingClientRect().toJSON()}));
   assert.equal(label.text, expected);
@@ -202,6 +211,41 @@ test('the timeline has a playhead, a hover line and the time over the pointer, a
   const above = await touch.$eval('#pointer-time', (element) => (element.hidden ? null : element.getBoundingClientRect().bottom));
   await touch.touchscreen.touchEnd();
   assert.ok(above !== null && above <= touchY - kFingerPx, `the time's bottom at ${above}, the finger at ${touchY}`);
+}));
+
+test('the bar answers the pointer while the show\'s thread is busy, as in a replay', () => show.withSiteAndBrowser(async (site, browser) => {
+  const page = await openPausedAt(browser, site, 60);
+  await page.mouse.move(320, 240);
+  const box = await (await page.$('#timeline')).boundingBox();
+  const y = box.y + box.height / 2;
+  // The show's thread held as a long replay holds it, for far longer than
+  // the looks below take.
+  const kBusyMs = 5000;
+  const busy = show.inWorker(page, (ms) => {
+    const from = performance.timeOrigin + performance.now();
+    while (performance.timeOrigin + performance.now() < from + ms);
+    return {from, until: performance.timeOrigin + performance.now()};
+  }, kBusyMs);
+  await show.sleep(100);
+  const looks = [];
+  for (const fraction of [0.3, 0.7, 0.5]) {
+    const x = box.x + box.width * fraction;
+    await page.mouse.move(x, y, {steps: 2});
+    looks.push({x, fraction, ...await page.evaluate(() => {
+      const line = document.getElementById('hover-line');
+      const rect = line.getBoundingClientRect();
+      return {at: performance.timeOrigin + performance.now(), hidden: line.hidden, centre: rect.left + rect.width / 2,
+              text: document.getElementById('pointer-time').textContent};
+    })});
+  }
+  const {from, until} = await busy;
+  for (const look of looks) {
+    assert.ok(look.at > from && look.at < until, `the look at ${look.fraction} while the show's thread was busy`);
+    assert.ok(!look.hidden && Math.abs(look.centre - look.x) <= 1, `the hover line under the pointer at ${look.fraction}`);
+    const instant = Math.round(look.fraction * await page.evaluate(() => demo.length));
+    const text = await show.inWorker(page, (instant) => UTF8ToString(Module._demo_instant_text(instant)), instant);
+    assert.ok(look.text.startsWith(text + ' '), `${look.text}: the time under the pointer, ${text}`);
+  }
 }));
 
 test('the scene marks have distinct names', () => show.withSiteAndBrowser(async (site, browser) => {

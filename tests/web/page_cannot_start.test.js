@@ -1,7 +1,8 @@
 // What a visitor sees when the page cannot start the show: one plain line
 // that names what is missing (the program, the pictures, either cut short,
-// a loader, WebAssembly itself), and no bar over a show that never started;
-// with JavaScript off, a line that says the page needs it.
+// a loader, the worker or its presenter, WebAssembly itself, a canvas a
+// worker can draw), and no bar over a show that never started; with
+// JavaScript off, a line that says the page needs it.
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -51,6 +52,8 @@ test('each way the page cannot start says what is missing in one line, with no b
     ['demo.data cut short', cutShort('demo.data'), /^The pictures \(demo\.data\) are cut short: [0-9]+ of [0-9]+ bytes came\.$/],
     ['no demo.js', remove('demo.js'), /^The show's loader \(demo\.js\) could not be loaded\.$/],
     ['no demo-data.js', remove('demo-data.js'), /^The pictures' loader \(demo-data\.js\) could not be loaded\.$/],
+    ['no worker.js', remove('worker.js'), /^The show's worker \(worker\.js\) could not be loaded\.$/],
+    ['no presenter.js', remove('presenter.js'), /^The show's presenter \(presenter\.js\) could not be loaded\.$/],
   ];
   const browser = await show.launch();
   try {
@@ -72,13 +75,20 @@ test('each way the page cannot start says what is missing in one line, with no b
   }
 });
 
-test('without WebAssembly or JavaScript the page says what it needs', () => show.withSiteAndBrowser(async (site, browser) => {
+test('without WebAssembly, a canvas a worker draws, or JavaScript the page says what it needs', () => show.withSiteAndBrowser(async (site, browser) => {
   const bare = await browser.newPage();
   await bare.evaluateOnNewDocument(() => { delete window.WebAssembly; });
   await bare.goto(`${site.url}/`);
   const seen = await failure(bare);
   assert.equal(seen.line, 'This browser cannot run WebAssembly, which the show needs.');
   assert.equal(seen.barShown, false);
+
+  const older = await browser.newPage();
+  await older.evaluateOnNewDocument(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
+  await older.goto(`${site.url}/`);
+  const olderSeen = await failure(older);
+  assert.equal(olderSeen.line, 'This browser cannot draw from a worker (OffscreenCanvas), which the show needs.');
+  assert.equal(olderSeen.barShown, false);
 
   const withoutScripts = await browser.newPage();
   await withoutScripts.setJavaScriptEnabled(false);

@@ -162,7 +162,7 @@ async function shortfalls(page, scene) {
 test('the bar\'s text, track, marks and playhead read over each scene\'s brightest picture', () => show.withSiteAndBrowser(async (site, browser) => {
   const page = await show.openShow(browser, `${site.url}/?seed=${show.kSeed}`);
   await page.keyboard.press('k');
-  await page.waitForFunction(() => Module._demo_paused() === 1);
+  await page.waitForFunction(() => demo.view.paused);
   const {length, scenes} = await page.evaluate(() => ({length: demo.length, scenes: demo.scenes}));
   const instants = [];
   for (let t = kSampleEverySeconds / 2; t < length / show.kUnitsPerSecond; t += kSampleEverySeconds) instants.push(t);
@@ -182,8 +182,8 @@ test('the bar\'s text, track, marks and playhead read over each scene\'s brighte
   const found = [];
   for (const [scene, {t}] of brightest) {
     const instant = Math.round(t * show.kUnitsPerSecond);
-    await page.evaluate((instant) => Module._demo_seek_to(instant), instant);
-    await page.waitForFunction((instant) => Module._demo_shown_instant() === instant, {timeout: 30000}, instant);
+    await page.evaluate((instant) => theShow.seekTo(instant), instant);
+    await show.waitInWorker(page, (instant) => Module._demo_shown_instant() === instant, instant);
     // The pointer rests over the picture, away from the timeline.
     await page.mouse.move(show.kWidth / 2, 40);
     await show.settle(page);

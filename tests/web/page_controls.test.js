@@ -16,7 +16,7 @@ const playIcons = (page) => page.$$eval('#play svg', (icons) => icons
   .filter((icon) => getComputedStyle(icon).display !== 'none').map((icon) => icon.getAttribute('class')));
 const barHidden = (page) => page.evaluate(() => document.getElementById('bar').classList.contains('hidden'));
 const barShown = () => !document.getElementById('bar').classList.contains('hidden');
-const shownSeconds = (page) => page.evaluate(() => Module._demo_shown_instant() / (1007000 * 596591));
+const shownSeconds = (page) => show.inWorker(page, () => Module._demo_shown_instant() / (1007000 * 596591));
 
 test('the bar shows on a pointer move, hides 2 s later while playing, and stays while paused', () => show.withSiteAndBrowser(async (site, browser) => {
   const page = await show.openShow(browser, `${site.url}/`);
@@ -31,7 +31,7 @@ test('the bar shows on a pointer move, hides 2 s later while playing, and stays 
   await page.mouse.move(220, 220);
   await page.waitForFunction(barShown, {timeout: 30000});
   await page.click('#play');
-  await page.waitForFunction(() => Module._demo_paused() === 1);
+  await page.waitForFunction(() => demo.view.paused);
   await show.sleep(kHidesAfterMs * 1.5);
   assert.ok(!(await barHidden(page)), 'it stays while paused');
   assert.equal(await page.$eval('#play', (button) => button.getAttribute('aria-label')), 'Play');
@@ -41,7 +41,7 @@ test('the bar shows on a pointer move, hides 2 s later while playing, and stays 
     elements.map((element) => element.getAttribute('aria-label') || element.textContent.trim()));
   assert.ok(controls.every((label) => label.length > 0), JSON.stringify(controls));
   await page.click('#play');
-  await page.waitForFunction(() => Module._demo_paused() === 0);
+  await page.waitForFunction(() => !demo.view.paused);
   await show.settle(page);
   assert.deepEqual(await playIcons(page), ['pause'], 'the pause icon while playing');
 }));
@@ -49,7 +49,7 @@ test('the bar shows on a pointer move, hides 2 s later while playing, and stays 
 test('after a resize while the picture stands still the canvas is the new 4:3 frame, drawn', () => show.withSiteAndBrowser(async (site, browser) => {
   const page = await show.openShow(browser, `${site.url}/?seed=${show.kSeed}&t=9`);
   await page.keyboard.press('Space');
-  await page.waitForFunction(() => Module._demo_paused() === 1);
+  await page.waitForFunction(() => demo.view.paused);
   await show.settle(page);
   const before = await show.canvasPicture(page);
   await page.setViewport({width: 800, height: 450, deviceScaleFactor: 1});
@@ -60,7 +60,7 @@ test('after a resize while the picture stands still the canvas is the new 4:3 fr
   });
   assert.deepEqual(box, {left: 100, top: 0, width: 600, height: 450});
   const after = await show.canvasPicture(page);
-  assert.equal(await page.evaluate(() => demo.pictures), 1, 'the module handed over nothing new');
+  assert.equal(await show.inWorker(page, () => demo.pictures), 1, 'the module handed over nothing new');
   const [expected] = await show.presentedHashes(page, await show.captureShots([
     show.instantWithin(before.shown.from, before.shown.until)]));
   assert.equal(after.hash, expected, 'the capture\'s display, scaled to 600x450');

@@ -24,7 +24,7 @@ test('Esc during the wireframe shortens the show as on the virtual machine', asy
     await show.waitForShowTime(page, kEscAt);
     // The show takes the key at an instant of its clock from that of the
     // picture shown before the press to the page's time of the release.
-    const shownBefore = await page.evaluate(() => demo.shownAt);
+    const shownBefore = await show.inWorker(page, () => demo.shownAt);
     await page.keyboard.down('Escape');
     await show.sleep(kEscHeldMs);
     await page.keyboard.up('Escape');

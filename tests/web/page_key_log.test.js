@@ -12,12 +12,12 @@ const kEscHeldMs = 200;
 
 const scenes = (page) => page.evaluate(() => demo.scenes);
 const sceneTime = (list, name) => list.find((scene) => scene.name === name).time;
-const shownSeconds = (page) => page.evaluate(() => Module._demo_shown_instant() / (1007000 * 596591));
+const shownSeconds = (page) => show.inWorker(page, () => Module._demo_shown_instant() / (1007000 * 596591));
 
 test('a seek back keeps the Esc before its target and forgets the one after it', () => show.withSiteAndBrowser(async (site, browser) => {
   const page = await show.openShow(browser, `${site.url}/?seed=${show.kSeed}&t=${kStart}`);
   const full = await scenes(page);
-  await page.waitForFunction((t) => Module._demo_shown_instant() > t * 1007000 * 596591, {}, kStart + 1);
+  await show.waitInWorker(page, (t) => Module._demo_shown_instant() > t * 1007000 * 596591, kStart + 1);
   const escAt = await shownSeconds(page);
   await page.keyboard.down('Escape');
   await show.sleep(kEscHeldMs);
@@ -31,17 +31,17 @@ test('a seek back keeps the Esc before its target and forgets the one after it',
   assert.ok(sceneTime(cut, 'credits') < sceneTime(full, 'credits'));
 
   // Into the slideshow, then 1 s back: still after the Esc.
-  await page.waitForFunction((t) => Module._demo_shown_instant() > t, {timeout: 30000}, slideshow + 2 * show.kUnitsPerSecond);
+  await show.waitInWorker(page, (t) => Module._demo_shown_instant() > t, slideshow + 2 * show.kUnitsPerSecond);
   await page.keyboard.down('Shift');
   await page.keyboard.press('ArrowLeft');
   await page.keyboard.up('Shift');
-  await page.waitForFunction((t) => Module._demo_shown_instant() < t, {timeout: 30000}, slideshow + 1.5 * show.kUnitsPerSecond);
+  await show.waitInWorker(page, (t) => Module._demo_shown_instant() < t, slideshow + 1.5 * show.kUnitsPerSecond);
   await show.sleep(500);
   assert.deepEqual(await scenes(page), cut, 'the Esc is kept');
 
   // Back to before the Esc: forgotten, the wireframe is whole again.
   await page.keyboard.press('1');
-  await page.waitForFunction((t) => Module._demo_shown_instant() < t, {timeout: 30000}, escAt * show.kUnitsPerSecond);
+  await show.waitInWorker(page, (t) => Module._demo_shown_instant() < t, escAt * show.kUnitsPerSecond);
   await page.waitForFunction((full) => JSON.stringify(demo.scenes) === full, {timeout: 30000}, JSON.stringify(full));
   assert.deepEqual(await scenes(page), full, 'the Esc is forgotten');
 }));

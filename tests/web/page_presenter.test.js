@@ -5,8 +5,8 @@
 // and where the factor decides the mix, the mix of the smallest factor),
 // with the first and last rows and columns among the pixels checked. The
 // factor is the page's module's (the window's and the capture's rule), so
-// the presenter is tried on the page itself. The other page tests build
-// their expected pictures with this presenter.
+// the presenter is tried where it runs, in the page's worker. The other page
+// tests build their expected pictures with this presenter.
 'use strict';
 const assert = require('node:assert/strict');
 const test = require('node:test');
@@ -28,17 +28,13 @@ function mix(a, b) {
 // Presents `picture` (kPicture unless given) on a canvas of `width` x
 // `height` with the presenter of `kind` and reads it back.
 async function present(page, kind, width, height, picture = kPicture) {
-  return page.evaluate((picture, kind, width, height) => {
+  return show.inWorker(page, (picture, kind, width, height) => {
     const rgba = new Uint8ClampedArray(picture.flat().flatMap((rgb) => [...rgb, 255]));
-    const canvas = document.createElement('canvas');
-    canvas.width = width;
-    canvas.height = height;
+    const canvas = new OffscreenCanvas(width, height);
     const presenter = makePresenter(canvas, kind, (...sizes) => Module._demo_whole_factor(...sizes));
     if (presenter.kind !== kind) throw new Error(`a ${presenter.kind} presenter, not ${kind}`);
     presenter.put(rgba, picture[0].length, picture.length);
-    const copy = document.createElement('canvas');
-    copy.width = width;
-    copy.height = height;
+    const copy = new OffscreenCanvas(width, height);
     const context = copy.getContext('2d', {willReadFrequently: true});
     context.drawImage(canvas, 0, 0);
     const data = context.getImageData(0, 0, width, height).data;

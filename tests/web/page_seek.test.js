@@ -14,18 +14,25 @@ const kRefreshPeriod = show.kRefreshPeriod;
 const kMostPausedBusyShare = 0.05;
 const kPausedMs = 2000;
 
-async function openPaused(browser, site) {
-  const page = await show.openShow(browser, `${site.url}/?seed=${show.kSeed}`);
+async function openPaused(browser, site, options) {
+  const page = await show.openShow(browser, `${site.url}/?seed=${show.kSeed}`, options);
   await show.waitForShowTime(page, 1);
   await page.keyboard.press('Space');
-  await page.waitForFunction(() => Module._demo_paused() === 1);
+  await page.waitForFunction(() => demo.view.paused);
   return page;
 }
 
-// What the page shows once it is at `target`: the canvas's picture and the wait it is of.
+// What the page shows once it is at `target`: the canvas's picture and the
+// wait it is of; and the bar, paused, says the target's time.
 async function pictureAt(page, target) {
-  await page.waitForFunction((t) => Module._demo_shown_instant() === t, {timeout: 30000, polling: 20}, Number(target));
+  await show.waitInWorker(page, (t) => Module._demo_shown_instant() === t, Number(target));
   await show.waitForPictureAt(page, Number(target));
+  const text = await show.inWorker(page, (t) => UTF8ToString(Module._demo_instant_text(t)), Number(target));
+  await page.waitForFunction((t, text) => demo.view.instant === t &&
+                                          document.getElementById('time').textContent.startsWith(text + ' / '),
+                             {timeout: 10000}, Number(target), text)
+    .catch(async () => assert.fail(`the bar at ${await page.evaluate(() => demo.view.instant)} ` +
+                                   `("${await page.$eval('#time', (time) => time.textContent)}"), not at ${target} (${text})`));
   return show.canvasPicture(page);
 }
 
@@ -40,18 +47,23 @@ async function assertCapturesDisplays(page, looks) {
   });
 }
 
-test('a click at half the timeline shows the capture\'s display there', () => show.withSiteAndBrowser(async (site, browser) => {
-  const page = await openPaused(browser, site);
+// A browser whose workers have no animation frames of their own.
+const withoutWorkerFrames = {before: (page) => show.beforeTheWorker(page, 'delete self.requestAnimationFrame;')};
+
+for (const [how, options] of [['', undefined], [', in a worker without animation frames', withoutWorkerFrames]]) {
+test(`a click at half the timeline shows the capture's display there${how}`, () => show.withSiteAndBrowser(async (site, browser) => {
+  const page = await openPaused(browser, site, options);
   const box = await (await page.$('#timeline')).boundingBox();
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   const length = await page.evaluate(() => demo.length);
-  await page.waitForFunction(() => Module._demo_shown_instant() > demo.length / 4);
-  const target = BigInt(await page.evaluate(() => Module._demo_shown_instant()));
+  await show.waitInWorker(page, () => Module._demo_shown_instant() > demo.length / 4);
+  const target = BigInt(await show.inWorker(page, () => Module._demo_shown_instant()));
   // Half the timeline, within the width of one of its pixels.
   assert.ok(Math.abs(Number(target) - length / 2) <= length / box.width, `${target} of ${length}`);
   const look = {what: 'half the timeline', target, ...(await pictureAt(page, target))};
   await assertCapturesDisplays(page, [look]);
 }));
+}
 
 test('the viewer\'s keys seek and step to the capture\'s displays, and a pause holds the picture', () => show.withSiteAndBrowser(async (site, browser) => {
   const page = await openPaused(browser, site);
@@ -73,7 +85,7 @@ test('the viewer\'s keys seek and step to the capture\'s displays, and a pause h
     [',', refreshBefore], ['Home', () => 0n],
   ];
   const looks = [];
-  let now = BigInt(await page.evaluate(() => Module._demo_shown_instant()));
+  let now = BigInt(await show.inWorker(page, () => Module._demo_shown_instant()));
   for (const [key, where] of keys) {
     const target = where(now);
     const pressed = performance.now();
@@ -97,13 +109,13 @@ test('the viewer\'s keys seek and step to the capture\'s displays, and a pause h
 
   // Paused: the picture stays, nothing is presented, the page idles.
   const held = await show.canvasPicture(page);
-  const presents = await page.evaluate(() => demo.pictures);
+  const presents = await show.inWorker(page, () => demo.pictures);
   const before = await page.metrics();
   await show.sleep(kPausedMs);
   const after = await page.metrics();
   assert.equal((await show.canvasPicture(page)).hash, held.hash, 'the paused picture stays');
-  assert.equal(await page.evaluate(() => demo.pictures), presents, 'nothing is presented while paused');
-  assert.equal(await page.evaluate(() => Module._demo_shown_instant()), 0, 'the show\'s time stands still');
+  assert.equal(await show.inWorker(page, () => demo.pictures), presents, 'nothing is presented while paused');
+  assert.equal(await show.inWorker(page, () => Module._demo_shown_instant()), 0, 'the show\'s time stands still');
   const busy = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
   console.log(`paused: the page's thread busy ${(busy * 100).toFixed(2)} % of the time`);
   assert.ok(busy < kMostPausedBusyShare, `busy ${busy} while paused`);

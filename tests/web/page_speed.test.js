@@ -19,25 +19,28 @@ for (const [key, speed] of [[']', 2], ['[', 0.5]]) {
     try {
       const page = await show.openShow(browser, `${site.url}/?seed=${show.kSeed}&t=${kAt}`);
       await page.keyboard.press('Space');
-      await page.waitForFunction(() => Module._demo_paused() === 1);
-      const start = await page.evaluate(() => Module._demo_shown_instant());
+      await page.waitForFunction(() => demo.view.paused);
+      const start = await show.inWorker(page, () => Module._demo_shown_instant());
       await page.keyboard.press(key);
-      await page.waitForFunction((s) => Module._demo_speed_step() === s, {}, Math.log2(speed));
-      const hold = await page.evaluate(() => demo.shown);
-      await page.evaluate(() => {
-        window.speedLook = {};
-        addEventListener('keydown', () => { window.speedLook.played = performance.now(); }, {once: true});
+      await page.waitForFunction((s) => demo.view.speedStep === s, {}, Math.log2(speed));
+      const hold = await show.inWorker(page, () => demo.shown);
+      // The key on the page and the picture in the worker, on one clock.
+      await show.inWorker(page, () => {
         const picture = Module.page.picture;
         Module.page.picture = (...args) => {
           picture(...args);
-          if (window.speedLook.ended === undefined) window.speedLook.ended = performance.now();
+          if (self.speedLookEnded === undefined) self.speedLookEnded = performance.timeOrigin + performance.now();
         };
       });
+      await page.evaluate(() => {
+        addEventListener('keydown', () => { window.speedLookPlayed = performance.timeOrigin + performance.now(); },
+                         {once: true});
+      });
       await page.keyboard.press('Space');
-      await page.waitForFunction(() => window.speedLook.ended !== undefined, {timeout: 60000});
-      const look = await page.evaluate(() => window.speedLook);
+      const ended = await show.waitInWorker(page, () => self.speedLookEnded, null, {timeout: 60000});
+      const played = await page.evaluate(() => window.speedLookPlayed);
       const showSeconds = (hold.until - start) / show.kUnitsPerSecond;
-      const wall = (look.ended - look.played) / 1000;
+      const wall = (ended - played) / 1000;
       assert.ok(showSeconds > 2, `${showSeconds} s of the hold left`);
       assert.ok(Math.abs(wall - showSeconds / speed) <= kTolerance,
                 `${showSeconds} s of the show in ${wall} s at ${speed}x`);

@@ -19,7 +19,7 @@ const kLayoutUnit = 1 / 64;
 const near = (a, b) => Math.abs(a - b) <= kLayoutUnit;
 
 const barHidden = (page) => page.evaluate(() => document.getElementById('bar').classList.contains('hidden'));
-const paused = (page) => page.evaluate(() => Module._demo_paused() === 1);
+const paused = (page) => show.inWorker(page, () => Module._demo_paused() === 1);
 
 // The page in a phone's viewport, started.
 async function openPhone(browser, site, width, height, ratio) {
@@ -53,17 +53,17 @@ test('taps show the bar, pause and play, and a double tap switches full screen',
   assert.ok(await barHidden(page));
   await page.touchscreen.tap(320, 150);
   await page.waitForFunction(() => !document.getElementById('bar').classList.contains('hidden'));
-  assert.equal(await page.evaluate(() => Module._demo_paused()), 0, 'the first tap only shows the bar');
+  assert.equal(await show.inWorker(page, () => Module._demo_paused()), 0, 'the first tap only shows the bar');
   await page.touchscreen.tap(320, 150);
-  await page.waitForFunction(() => Module._demo_paused() === 1);
+  await page.waitForFunction(() => demo.view.paused);
   await page.touchscreen.tap(320, 150);
-  await page.waitForFunction(() => Module._demo_paused() === 0);
+  await page.waitForFunction(() => !demo.view.paused);
   await page.touchscreen.tap(320, 150);
   await page.touchscreen.tap(320, 150);
   await page.waitForFunction(() => document.fullscreenElement !== null);
   await show.sleep(kSettleMs);
   assert.notEqual(await page.evaluate(() => document.fullscreenElement), null, 'and it stays');
-  assert.equal(await page.evaluate(() => Module._demo_paused()), 0, 'a double tap neither pauses nor plays');
+  assert.equal(await show.inWorker(page, () => Module._demo_paused()), 0, 'a double tap neither pauses nor plays');
 }));
 
 test('held upright the controls are under the picture; sideways and in full screen over at most half of it', () => show.withSiteAndBrowser(async (site, browser) => {
@@ -121,9 +121,10 @@ test('swipes and pinches on the picture are the browser\'s: they neither show th
     assert.ok(await barHidden(page), `before ${what}`);
     await session.send(method, gesture);
     await show.sleep(kSettleMs);
-    const state = await page.evaluate(() => ({hidden: document.getElementById('bar').classList.contains('hidden'),
-                                              paused: Module._demo_paused(), full: document.fullscreenElement !== null}));
-    assert.deepEqual(state, {hidden: true, paused: 0, full: false}, what);
+    const state = {...await page.evaluate(() => ({hidden: document.getElementById('bar').classList.contains('hidden'),
+                                                  full: document.fullscreenElement !== null})),
+                   paused: await show.inWorker(page, () => Module._demo_paused())};
+    assert.deepEqual(state, {hidden: true, full: false, paused: 0}, what);
   }
   // And a tap is still the page's.
   await page.touchscreen.tap(422, 150);

@@ -75,14 +75,17 @@ test('the page plays the whole show as the virtual machine does, in real time', 
       transfer: performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
                     .reduce((sum, entry) => sum + entry.transferSize, 0),
     }));
+    // The worker fetches the show's files itself.
+    state.transfer += await show.inWorker(page, () => performance.getEntriesByType('resource')
+      .reduce((sum, entry) => sum + entry.transferSize, 0));
     const log = await expected;
 
-    // What the page costs, measured over the show.
-    // The test's own reads of the canvas are not the page's work.
+    // What the page costs, measured over the show. The test reads the canvas
+    // in the page's worker, where the show runs, not on the page's thread.
     const reading = samples.reduce((sum, sample) => sum + sample.cost, 0);
     const wall = after.Timestamp - before.Timestamp;
     const measurements = {
-      mainThreadBusyShare: (after.TaskDuration - before.TaskDuration - reading) / wall,
+      mainThreadBusyShare: (after.TaskDuration - before.TaskDuration) / wall,
       // Every process of the browser, the test's reads of the canvas included.
       browserProcessorSeconds: processorAfter - processorBefore,
       browserProcessorShare: (processorAfter - processorBefore) / wall,

@@ -1,7 +1,9 @@
 // The viewer's clock, keys, line and key log, as the window and the page share them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +98,16 @@ TEST(ViewerCommands, TheViewersKeysAreMpvsAndOnlyThose) {
     EXPECT_FALSE(ViewerCommandOfKey("ArrowLeft", held));
     EXPECT_FALSE(ViewerCommandOfKey(" ", held));
   }
+}
+
+// The page tells the browser which keys are the viewer's from these names:
+// each once, and every key of the table above among them.
+TEST(ViewerKeys, NameEveryViewersKeyOnce) {
+  const std::vector<std::string_view> names = ViewerKeyNames();
+  EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), names.size());
+  for (const std::string_view name : {" ", "k", "K", "ArrowLeft", "ArrowRight", ",", ".", "Home",
+                                      "0", "1", "5", "9", "End", "[", "]", "Backspace"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }
 
 ShowTimeline ATimeline() {

@@ -91,12 +91,12 @@ function nextChange(log, time) {
 }
 
 // The hash of what `canvas` shows, as display-log hashes a picture (32-bit
-// FNV-1a over R, G, B of each pixel, row by row), in hex. It runs in the
-// page and reads through a copy, so the canvas stays as the page made it.
+// FNV-1a over R, G, B of each pixel, row by row), in hex. It runs where the
+// canvas is (the page's worker for the show's canvas, which it drew there;
+// the page for one of its own) and reads through a copy, so the canvas stays
+// as it was made.
 function canvasHash(canvas) {
-  const copy = document.createElement('canvas');
-  copy.width = canvas.width;
-  copy.height = canvas.height;
+  const copy = new OffscreenCanvas(canvas.width, canvas.height);
   const context = copy.getContext('2d', {willReadFrequently: true});
   context.drawImage(canvas, 0, 0);
   return pictureHash(context.getImageData(0, 0, copy.width, copy.height).data);
@@ -111,11 +111,41 @@ function pictureHash(pixels) {
   }
   return (hash >>> 0).toString(16).padStart(8, '0');
 }
+const kHashSource = `self.pictureHash = ${pictureHash.toString()}; self.canvasHash = ${canvasHash.toString()};`;
 // Gives every document of `page` canvasHash and pictureHash.
 async function addPictureHash(page) {
-  const source = `window.pictureHash = ${pictureHash.toString()}; window.canvasHash = ${canvasHash.toString()};`;
-  await page.evaluateOnNewDocument(source);
-  await page.evaluate(source);
+  await page.evaluateOnNewDocument(kHashSource);
+  await page.evaluate(kHashSource);
+}
+
+// The worker that plays `page`'s show, with canvasHash and pictureHash.
+async function showWorker(page) {
+  if (!page.showWorker) {
+    const worker = page.workers().find((candidate) => candidate.url().endsWith('/worker.js'));
+    assert.ok(worker, 'the page has its show\'s worker');
+    await worker.evaluate(kHashSource);
+    page.showWorker = worker;
+  }
+  return page.showWorker;
+}
+
+// Runs `run(...args)` in `page`'s show's worker, where `Module` is the
+// show's module and `demo` what the worker knows of the show (the picture
+// on the canvas, which wait it is of), and gives what it returns.
+async function inWorker(page, run, ...args) {
+  return (await showWorker(page)).evaluate(run, ...args);
+}
+
+// Waits until `condition(arg)`, run in the show's worker, is true, and
+// gives what it returned.
+async function waitInWorker(page, condition, arg, {timeout = 30000, polling = 20} = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await inWorker(page, condition, arg);
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`waited ${timeout} ms in the worker for ${condition}`);
+    await sleep(polling);
+  }
 }
 
 async function launch() {
@@ -172,26 +202,30 @@ async function waitForEnd(page) {
 }
 
 // What the canvas shows now: the hash of its RGB pixels, as display-log hashes
-// a picture (32-bit FNV-1a over R, G, B of each pixel, row by row); the time
-// on the show's own clock of that picture; the page's time since the program
-// started when it was read; and the seconds the read took.
+// a picture (32-bit FNV-1a over R, G, B of each pixel, row by row); the wait
+// of the show's clock of that picture ({from, until} in time units) and its
+// start in seconds; the page's time since the program started when it was
+// read; whether the show had ended; and the seconds the read took the worker.
+// All of it read at one moment of the worker's.
 async function canvasPicture(page) {
-  return page.evaluate(() => {
+  const startedAt = await page.evaluate(() => performance.timeOrigin + demo.startedAt);
+  const picture = await inWorker(page, () => {
     const started = performance.now();
-    const canvas = document.getElementById('screen');
+    const canvas = demo.canvas;
     const hash = canvasHash(canvas);
     return {
-      time: (performance.now() - demo.startedAt) / 1000,
+      at: performance.timeOrigin + performance.now(),
       shownAt: demo.shownAt,
       shown: demo.shown,
-      state: demo.state,
+      state: Module._demo_ended() ? 'ended' : 'playing',
       width: canvas.width,
       height: canvas.height,
       hash,
-      // What the read cost the page's thread, which is the test's, not the page's.
       cost: (performance.now() - started) / 1000,
     };
   });
+  const {at, ...rest} = picture;
+  return {time: (at - startedAt) / 1000, ...rest};
 }
 
 // A 9-decimal instant, in seconds as the capture tool reads it, that falls
@@ -250,12 +284,11 @@ function finalPicture() {
 }
 
 // The hashes (as canvasPicture's) of the capture's shots `pngs` (or of
-// pictures from finalPicture) as the page
-// presents them on a canvas of the page's canvas's size: decoded exactly, and
-// scaled by the page's presenter (which a hand-worked test holds).
+// pictures from finalPicture) as the page presents them on a canvas of the
+// page's canvas's size: decoded exactly, and scaled by the page's presenter
+// (which a hand-worked test holds), in the page's worker.
 async function presentedHashes(page, pngs) {
-  return page.evaluate(async (pngs) => {
-    const screen = document.getElementById('screen');
+  return inWorker(page, async (pngs) => {
     const hashes = [];
     for (const png of pngs) {
       let pixels, bitmap;
@@ -263,9 +296,7 @@ async function presentedHashes(page, pngs) {
         const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
         bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
                                          {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-        const decoded = document.createElement('canvas');
-        decoded.width = bitmap.width;
-        decoded.height = bitmap.height;
+        const decoded = new OffscreenCanvas(bitmap.width, bitmap.height);
         const decodedContext = decoded.getContext('2d', {willReadFrequently: true});
         decodedContext.drawImage(bitmap, 0, 0);
         pixels = decodedContext.getImageData(0, 0, bitmap.width, bitmap.height).data;
@@ -277,9 +308,7 @@ async function presentedHashes(page, pngs) {
           pixels.set([rgb[i], rgb[i + 1], rgb[i + 2], 255], j);
         }
       }
-      const target = document.createElement('canvas');
-      target.width = screen.width;
-      target.height = screen.height;
+      const target = new OffscreenCanvas(demo.canvas.width, demo.canvas.height);
       makePresenter(target, demo.presenter, (...sizes) => Module._demo_whole_factor(...sizes))
         .put(pixels, bitmap.width, bitmap.height);
       hashes.push(canvasHash(target));
@@ -291,33 +320,49 @@ async function presentedHashes(page, pngs) {
 // Waits until the page shows the display of a wait that holds `instant`
 // (time units) and the presenter has drawn it.
 async function waitForPictureAt(page, instant, timeout = 30000) {
-  await page.waitForFunction((instant) => demo.shown && demo.shown.from < instant && instant <= demo.shown.until ||
-                                          demo.shown && demo.shown.from === instant && instant === 0,
-                             {timeout, polling: 20}, instant);
+  await waitInWorker(page, (instant) => demo.shown && demo.shown.from < instant && instant <= demo.shown.until ||
+                                        demo.shown && demo.shown.from === instant && instant === 0,
+                     instant, {timeout});
   await settle(page);
 }
 
-// Makes `page` call `after` (a function without arguments, run in the page)
-// after each picture it presents, once demo.shown says which wait it is of:
-// call before the page is opened.
+// Makes `page`'s worker run the script `source` before its own: call before
+// the page is opened. Puppeteer lets a new worker run its script only after
+// the handlers of its creation have run (the worker waits for the debugger
+// until then), and a script sent to it from there comes first.
+async function beforeTheWorker(page, source) {
+  page.on('workercreated', (worker) => {
+    if (worker.url().endsWith('/worker.js')) worker.client.send('Runtime.evaluate', {expression: source});
+  });
+}
+
+// Makes `page`'s worker call `after` (a function without arguments, run in
+// the worker) after each picture it presents, once demo.shown says which
+// wait it is of: call before the page is opened.
 async function afterEachPicture(page, after) {
-  await page.evaluateOnNewDocument((afterSource) => {
-    const after = new Function(`return (${afterSource})`)();
-    let module;
-    Object.defineProperty(window, 'Module', {
-      configurable: true,
-      get: () => module,
-      set: (value) => {
-        module = value;
-        const picture = value.page && value.page.picture;
-        if (!picture) return;
-        value.page.picture = function(...args) {
-          picture.apply(this, args);
-          after();
-        };
-      },
-    });
-  }, after.toString());
+  await beforeTheWorker(page, `(${((after) => {
+    if (!self.afterEachPicture) {
+      self.afterEachPicture = [];
+      let module;
+      // The module's object is set by the worker and again by the module's
+      // scripts: its picture handler is wrapped once.
+      Object.defineProperty(self, 'Module', {
+        configurable: true,
+        get: () => module,
+        set: (value) => {
+          module = value;
+          const picture = value && value.page && value.page.picture;
+          if (!picture || picture.followed) return;
+          value.page.picture = function(...args) {
+            picture.apply(this, args);
+            for (const call of self.afterEachPicture) call();
+          };
+          value.page.picture.followed = true;
+        },
+      });
+    }
+    self.afterEachPicture.push(after);
+  }).toString()})(${after.toString()});`);
 }
 
 // Makes `page` keep a copy of the first picture it presents, with the wait it
@@ -326,33 +371,33 @@ async function afterEachPicture(page, after) {
 // canvasPicture does.
 async function keepFirstPicture(page) {
   await afterEachPicture(page, () => {
-    if (window.firstPictureCopy) return;
-    const canvas = document.getElementById('screen');
-    const copy = document.createElement('canvas');
-    copy.width = canvas.width;
-    copy.height = canvas.height;
-    copy.getContext('2d').drawImage(canvas, 0, 0);
-    window.firstPictureCopy = {copy, shown: {...demo.shown}, instant: Module._demo_shown_instant()};
+    if (self.firstPictureCopy) return;
+    const copy = new OffscreenCanvas(demo.canvas.width, demo.canvas.height);
+    copy.getContext('2d').drawImage(demo.canvas, 0, 0);
+    self.firstPictureCopy = {copy, shown: {...demo.shown}, instant: Module._demo_shown_instant()};
   });
 }
 
 async function firstPicture(page) {
-  await page.waitForFunction(() => window.firstPictureCopy !== undefined, {timeout: 60000, polling: 50});
-  return page.evaluate(() => {
-    const {copy, shown, instant} = window.firstPictureCopy;
+  await waitInWorker(page, () => self.firstPictureCopy !== undefined, null, {timeout: 60000, polling: 50});
+  return inWorker(page, () => {
+    const {copy, shown, instant} = self.firstPictureCopy;
     return {shown, instant, hash: canvasHash(copy)};
   });
 }
 
-// Waits for two animation frames, so that whatever the display holds now is
-// on the canvas.
+// Waits for two animation frames of the worker (if the page has one), so
+// that whatever the display holds now is on the canvas, and two of the
+// page, so that the page shows it.
 async function settle(page) {
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  const twoFrames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  if (page.workers().length > 0) await inWorker(page, twoFrames);
+  await page.evaluate(twoFrames);
 }
 
 module.exports = {
   kWidth, kHeight, kSeed, env, sleep, displayLog, consoleLines, pictureAt, nextChange, launch,
   withSiteAndBrowser, openShow, showClock, waitForShowTime, waitForEnd, canvasPicture, settle, instantWithin,
   captureShots, presentedHashes, waitForPictureAt, kUnitsPerSecond, afterEachPicture, keepFirstPicture,
-  firstPicture, finalPicture, kRefreshPeriod, refreshAfter,
+  firstPicture, finalPicture, kRefreshPeriod, refreshAfter, inWorker, waitInWorker, showWorker, beforeTheWorker,
 };
