@@ -232,7 +232,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string_view> arguments(strings.begin(), strings.end());
   const ParsedOptions parsed = ParseCaptureOptions(arguments);
   if (parsed.error.empty()) {
-    CheckTaken(parsed.options);
+    // --help and --version run nothing: the options are not checked against
+    // each other then.
+    if (!parsed.help && !parsed.version) CheckTaken(parsed.options);
   } else if (parsed.error.find('\n') != std::string::npos) {
     Fault("a refusal of more than one line", parsed.error);
   }
