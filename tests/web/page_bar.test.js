@@ -32,6 +32,11 @@ async function openPausedAt(browser, site, seconds) {
   const page = await show.openShow(browser, `${site.url}/?t=${seconds}&seed=${show.kSeed}`);
   await page.keyboard.press('k');
   await waitPaused(page, true);
+  // Then exactly there, with its picture on view: on a busy machine the
+  // pause may come before the start's picture does.
+  const instant = seconds * kUnitsPerSecond;
+  await show.inWorker(page, (instant) => Module._demo_seek_to(instant), instant);
+  await show.waitInWorker(page, (instant) => Module._demo_shown_instant() === instant, instant);
   return page;
 }
 

@@ -49,7 +49,9 @@ async function layout(page) {
 
 test('taps show the bar, pause and play, and a double tap switches full screen', () => show.withSiteAndBrowser(async (site, browser) => {
   const page = await show.openShow(browser, `${site.url}/`);
+  // A touch screen reloads the page: the show starts again.
   await page.setViewport({width: 640, height: 480, deviceScaleFactor: 1, hasTouch: true});
+  await page.waitForFunction(() => window.demo && demo.state === 'playing', kPatience);
   assert.ok(await barHidden(page));
   await page.touchscreen.tap(320, 150);
   await page.waitForFunction(() => !document.getElementById('bar').classList.contains('hidden'));
