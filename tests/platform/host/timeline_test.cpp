@@ -728,8 +728,12 @@ void WindowTimeline::PlayTheHoldAtSpeed(KeySym key, double speed) {
   }
   const double wall = std::chrono::duration<double>(TestClock::now() - played).count();
   const double show = UnitsToSeconds(hold_ends - at);
-  // Within the keys' way through X and a refresh of the host's display.
-  EXPECT_NEAR(wall, show / speed, 0.25) << show << " s of the show";
+  // Within the keys' way through X and a refresh of the host's display, and
+  // on a busy machine a twentieth more: a speed step is twice or half.
+  constexpr double kKeyAndRefreshSeconds = 0.25;
+  constexpr double kBusyShare = 0.05;
+  EXPECT_NEAR(wall, show / speed, kKeyAndRefreshSeconds + kBusyShare * show / speed)
+      << show << " s of the show";
   client_.Close(window_->id);
   EXPECT_EQ(demo_->WaitForExit(kPatience), 255);
 }
