@@ -405,12 +405,19 @@ TEST_F(WindowTimeline, StepsWhilePlayingPauseAndShowHundredths) {
     ADD_FAILURE() << "the window never showed " << what << " paused, with hundredths";
     return TimeUnits{-1};
   };
+  TimeUnits instant = -1;
   for (const KeySym step : {XK_period, XK_comma}) {
     SCOPED_TRACE(step == XK_period ? "." : ",");
     Press(XK_space);  // plays
+    // Playing once the stepped picture is gone: on a busy machine the step
+    // could otherwise come in with the Space and step from where it paused.
+    const TestClock::time_point give_up = TestClock::now() + kPictureWait;
+    while (SteppedInstantShown(client_.Capture(window_->id), views, reference.timeline) >= 0 &&
+           TestClock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Press(step);
-    TimeUnits instant = stepped("the step from playing", -1);
+    instant = stepped("the step from playing", instant);
     ASSERT_GE(instant, at);
     // Paused there, and each step further is the next refresh, with its time.
     for (int steps = 1; steps <= 3; ++steps) {
