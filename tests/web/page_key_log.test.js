@@ -19,12 +19,14 @@ test('a seek back keeps the Esc before its target and forgets the one after it',
   const full = await scenes(page);
   await show.waitInWorker(page, (t) => Module._demo_shown_instant() > t * 1007000 * 596591, kStart + 1);
   const escAt = await shownSeconds(page);
+  // Held until the bar's scenes follow it: on a busy machine a short press
+  // and its release could reach the show between two of its frames, and
+  // the show reads only the last key event, as a PC's port gives it.
   await page.keyboard.down('Escape');
   await show.sleep(kEscHeldMs);
-  await page.keyboard.up('Escape');
-  // The bar's scenes follow the Esc.
   await page.waitForFunction((before) => demo.scenes.find((s) => s.name === 'slideshow').time < before,
                              {timeout: 30000}, sceneTime(full, 'slideshow'));
+  await page.keyboard.up('Escape');
   const cut = await scenes(page);
   const slideshow = sceneTime(cut, 'slideshow');
   assert.ok(slideshow / show.kUnitsPerSecond < escAt + 5, `slideshow at ${slideshow / show.kUnitsPerSecond} s`);

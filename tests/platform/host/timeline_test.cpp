@@ -408,13 +408,14 @@ TEST_F(WindowTimeline, StepsWhilePlayingPauseAndShowHundredths) {
   TimeUnits instant = -1;
   for (const KeySym step : {XK_period, XK_comma}) {
     SCOPED_TRACE(step == XK_period ? "." : ",");
+    const RgbImage paused = client_.Capture(window_->id);
     Press(XK_space);  // plays
-    // Playing once the stepped picture is gone: on a busy machine the step
-    // could otherwise come in with the Space and step from where it paused.
+    // Playing once the picture moves on (every refresh of the wireframe is
+    // another): on a busy machine the step could otherwise come in with the
+    // Space and step from where the show was paused.
     const TestClock::time_point give_up = TestClock::now() + kPictureWait;
-    while (SteppedInstantShown(client_.Capture(window_->id), views, reference.timeline) >= 0 &&
-           TestClock::now() < give_up)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (SameOutsideTheLine(client_.Capture(window_->id), paused) && TestClock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Press(step);
     instant = stepped("the step from playing", instant);
