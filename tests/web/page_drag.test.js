@@ -40,9 +40,10 @@ test('a drag along the timeline: the picture follows the pointer, and ends on th
   count += forward.length;
   assert.ok(forward.some((shown) => shown.until > 0.35 * length && shown.from < 0.65 * length),
             `no picture between 35 % and 65 % while dragging forward: ${JSON.stringify(forward)}`);
+  // Back as fast as the pointer's events go, so that several come during
+  // each replay however busy the machine is.
   for (let i = 1; i <= kMoves; ++i) {
     await page.mouse.move(at(0.8 - (0.5 * i) / kMoves), y);
-    await show.sleep(kMoveMs);
   }
   await page.mouse.up();
   // Back, each target is a replay, and the newest one is taken on the way.
