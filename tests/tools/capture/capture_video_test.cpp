@@ -255,23 +255,49 @@ void ExpectTheEncoderReportedAndNothingWritten(const std::string& script, const 
 
 constexpr const char* kEncoderFailed = "ffmpeg failed with exit code 3";
 
-TEST(CaptureVideo, AnEncoderThatFailsIsReportedAfterTheShowAndNothingIsWritten) {
-  // Stand-ins for ffmpeg: one that quits at once, one that takes every frame
-  // and then fails, for the lossless video's parts and the H.264 video.
-  ExpectTheEncoderReportedAndNothingWritten("exit 3", "show.mkv", kEncoderFailed);
-  ExpectTheEncoderReportedAndNothingWritten("cat >/dev/null; exit 3", "show.mkv", kEncoderFailed);
-  ExpectTheEncoderReportedAndNothingWritten("cat >/dev/null; exit 3", "show.mp4", kEncoderFailed);
+// A stand-in for ffmpeg and what the capture must say of it; `wraps_ffmpeg`
+// runs the real ffmpeg after `script` (which then fails only in one step).
+struct EncoderFailure {
+  const char* name;
+  std::string script;
+  const char* video;
+  std::string said;
+  bool wraps_ffmpeg = false;
+};
+void PrintTo(const EncoderFailure& failure, std::ostream* out) {
+  *out << failure.name;
 }
 
-TEST(CaptureVideo, AnEncoderThatStopsTakingFramesOrAJoinThatFailsIsReportedAndNothingIsWritten) {
-  // One that stops taking frames and says it succeeded, and the real ffmpeg
-  // failing only where it joins the lossless video's parts.
-  ExpectTheEncoderReportedAndNothingWritten("head -c 1000 >/dev/null; exit 0", "show.mp4",
-                                            "ffmpeg stopped taking frames");
-  const std::string ffmpeg = ProgramOnPath("ffmpeg");
-  if (ffmpeg.empty()) GTEST_SKIP() << "no ffmpeg";
-  ExpectTheEncoderReportedAndNothingWritten(
-      "case \"$*\" in *concat*) exit 3;; esac\nexec '" + ffmpeg + "' \"$@\"", "show.mkv",
-      kEncoderFailed);
+// Each case a test of its own: under the sanitizers each plays the whole
+// show, and ctest runs them side by side.
+class CaptureEncoderFailure : public ::testing::TestWithParam<EncoderFailure> {};
+
+TEST_P(CaptureEncoderFailure, IsReportedAfterTheShowAndNothingIsWritten) {
+  const EncoderFailure& failure = GetParam();
+  std::string script = failure.script;
+  if (failure.wraps_ffmpeg) {
+    const std::string ffmpeg = ProgramOnPath("ffmpeg");
+    if (ffmpeg.empty()) GTEST_SKIP() << "no ffmpeg";
+    script += "\nexec '" + ffmpeg + "' \"$@\"";
+  }
+  ExpectTheEncoderReportedAndNothingWritten(script, failure.video, failure.said);
 }
+
+INSTANTIATE_TEST_SUITE_P(Encoders, CaptureEncoderFailure,
+                         ::testing::Values(
+                             // One that quits at once, one that takes every frame and then fails,
+                             // for the lossless video's parts and the H.264 video.
+                             EncoderFailure{"QuitsAtOnce", "exit 3", "show.mkv", kEncoderFailed},
+                             EncoderFailure{"FailsAfterTheLosslessFrames", "cat >/dev/null; exit 3",
+                                            "show.mkv", kEncoderFailed},
+                             EncoderFailure{"FailsAfterTheH264Frames", "cat >/dev/null; exit 3",
+                                            "show.mp4", kEncoderFailed},
+                             // One that stops taking frames and says it succeeded, and the real
+                             // ffmpeg failing only where it joins the lossless video's parts.
+                             EncoderFailure{"StopsTakingFrames", "head -c 1000 >/dev/null; exit 0",
+                                            "show.mp4", "ffmpeg stopped taking frames"},
+                             EncoderFailure{"FailsToJoinTheParts",
+                                            "case \"$*\" in *concat*) exit 3;; esac", "show.mkv",
+                                            kEncoderFailed, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 }  // namespace
