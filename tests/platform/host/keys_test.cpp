@@ -60,7 +60,6 @@ TEST_F(HostMachineTest, ReadScanCodeGivesTheLastKeyEventAsAPcScanCode) {
   std::vector<uint8_t> expected;
   std::thread typist([&] {
     std::optional<MappedWindow> window = manager.WaitForWindow(kHostTestPatience);
-    if (window && !client.WaitForFocus(window->id, kHostTestPatience)) window.reset();
     {
       std::unique_lock lock(keys_mutex);
       keys_changed.wait_for(lock, kHostTestPatience, [] { return keys_ready; });

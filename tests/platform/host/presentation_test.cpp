@@ -276,6 +276,7 @@ TEST_P(FullScreenWithoutAWindowManager, TheWindowKeepsItsSizeAndShowsThePictureW
                     {{"DISPLAY", server.Name()}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
   const std::optional<Window> window = client.WaitForTopLevelWindow("demo", kPatience);
   ASSERT_TRUE(window) << demo.Errors();
+  ASSERT_TRUE(client.WaitForFocus(*window, kPatience));
   FullScreenRequests requests(server.Name(), *window);
   ASSERT_TRUE(demo.WaitForOutput(kBannerLineEnds[0], kPatience)) << demo.Errors();
   const TestClock::time_point first_line = demo.OutputPieces().front().arrived;
@@ -332,6 +333,7 @@ TEST_P(FullScreenAnswer, ThePictureGoesOnWhileItWaits) {
   ChildProcess demo(start);
   const std::optional<Window> window = client.WaitForTopLevelWindow("demo", kPatience);
   ASSERT_TRUE(window) << demo.Errors();
+  ASSERT_TRUE(client.WaitForFocus(*window, kPatience));
   FullScreenRequests requests(server.Name(), *window);
 
   for (const char* toggle : {"the first toggle", "the second toggle"}) {

@@ -191,6 +191,12 @@ void XWindowManager::MapTitledWindow(Window window) {
   XGetGeometry(display_, window, &root, &x, &y, &w, &h, &border, &depth);
   if (width_ > 0 && height_ > 0) XMoveResizeWindow(display_, window, 0, 0, width_, height_);
   XMapWindow(display_, window);
+  // Focus goes to the new window, as desktops' managers give it, before the
+  // test hears of the window: the program hears of the focus before any key
+  // the test sends. Were the focus to come later, SDL would forget on its
+  // arrival every key it thinks held that the server does not, such as a
+  // sent Ctrl before the key it modifies.
+  XSetInputFocus(display_, window, RevertToParent, CurrentTime);
   XSync(display_, False);
   std::lock_guard lock(mutex_);
   mapped_ = MappedWindow{window, static_cast<int>(w), static_cast<int>(h)};

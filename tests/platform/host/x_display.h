@@ -57,7 +57,8 @@ class XWindowManager {
   XWindowManager& operator=(const XWindowManager&) = delete;
   ~XWindowManager();
 
-  // The window titled `title` once it is mapped, or nullopt after `patience`.
+  // The window titled `title` once it is mapped and has the keyboard's focus,
+  // or nullopt after `patience`.
   std::optional<MappedWindow> WaitForWindow(std::chrono::seconds patience);
 
   // From now on full-screen requests wait, unanswered, as with a manager that
@@ -103,12 +104,11 @@ class XClient {
   // after `patience`.
   std::optional<Window> WaitForTopLevelWindow(const std::string& title,
                                               std::chrono::seconds patience);
-
   // True once the window has the keyboard's focus, false after `patience`.
-  // With no window manager that says so, SDL gives its window the focus
-  // itself once the window is mapped, and then forgets every key it thinks
-  // held that the server does not: a key sent before would be released at
-  // once. Keys sent after this come after that.
+  // With no window manager, SDL gives its window the focus itself once the
+  // window is mapped, and then forgets every key it thinks held that the
+  // server does not: a sent Alt before the focus would be released before
+  // the Enter it modifies. Keys sent after this come after that.
   bool WaitForFocus(Window window, std::chrono::seconds patience);
 
   // What the window shows, as its pixels on the screen.
