@@ -20,6 +20,7 @@ WEB_TEST_PACKAGES=(nodejs chromium)
 command -v npm >/dev/null 2>&1 || WEB_TEST_PACKAGES+=(npm)
 # The Windows build (tools/windows/build): MinGW-w64, dpkg-source for
 # Debian's source packages of its libraries, and Wine to run its tools and
-# tests; xdotool types into its window under Xvfb (tools/windows/test).
+# tests; xdotool types into its window under Xvfb, and icoutils reads the
+# icon out of demo.exe (tools/windows/test).
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools dpkg-dev wine64 wine)
-WINDOWS_TEST_PACKAGES=(xvfb xauth xdotool)
+WINDOWS_TEST_PACKAGES=(xvfb xauth xdotool icoutils)

@@ -199,6 +199,37 @@ TEST(WindowsPrograms, CommandLinesAreReadAsOnLinux) {
   EXPECT_TRUE(fs::is_empty(scratch.Path())) << "the refused video left files behind";
 }
 
+// Explorer, the task bar and the start menu show the icon a program carries:
+// demo.exe carries the one drawn for it, at each size Windows shows, as
+// icoutils (Linux's reader of Windows' icons and resources) reads them.
+TEST(WindowsPrograms, DemoCarriesItsIcon) {
+  ChildStart start;
+  start.program = "/usr/bin/wrestool";
+  start.arguments = {"--extract", "--type=group_icon", (WindowsBuild() / "demo.exe").string()};
+  ChildProcess wrestool(start);
+  ASSERT_EQ(wrestool.WaitForExit(kPatience), 0) << wrestool.Errors();
+  const std::string drawn = ReadWholeFile((WindowsBuild() / "platform/host/demo.ico").string());
+  ASSERT_FALSE(drawn.empty());
+  // wrestool writes the icon file it puts together, then zeros the size of
+  // the program's directory of the icon's images.
+  const std::string extracted = wrestool.Output();
+  ASSERT_GE(extracted.size(), drawn.size());
+  EXPECT_TRUE(extracted.compare(0, drawn.size(), drawn) == 0)
+      << "the program's icon is not the one drawn for it";
+  EXPECT_EQ(extracted.find_first_not_of('\0', drawn.size()), std::string::npos);
+
+  start.program = "/usr/bin/icotool";
+  start.arguments = {"--list", (WindowsBuild() / "platform/host/demo.ico").string()};
+  ChildProcess icotool(start);
+  ASSERT_EQ(icotool.WaitForExit(kPatience), 0) << icotool.Errors();
+  for (const int side : {16, 24, 32, 48, 64, 256}) {
+    const std::string size = std::to_string(side);
+    EXPECT_NE(icotool.Output().find("--width=" + size + " --height=" + size + " --bit-depth=32"),
+              std::string::npos)
+        << icotool.Output();
+  }
+}
+
 // The virtual machine's show with the seed the window was given.
 class Reference {
  public:

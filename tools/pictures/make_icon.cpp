@@ -2,13 +2,16 @@
 // cut from the show's opener picture. make-icon SIZE FILE.inc writes the
 // same pixels, red, green and blue from the top left, as the numbers of a C++
 // array's initializer, for the window to carry the icon in its program.
+// make-icon SIZE... FILE.ico writes a Windows icon file holding each size.
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/options/command_line.h"
 #include "tools/capture/png_writer.h"
 #include "tools/pictures/icon.h"
+#include "tools/pictures/icon_file.h"
 #include "tools/pictures/pictures.h"
 
 namespace {
@@ -23,25 +26,46 @@ std::string WriteInitializer(std::FILE* file, const RgbImage& icon) {
   }
   return std::fputs("\n", file) < 0 ? "cannot be written" : "";
 }
+
+std::string WriteBytes(std::FILE* file, const std::vector<uint8_t>& bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() ? ""
+                                                                          : "cannot be written";
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: make-icon SIZE FILE.png|FILE.inc, or make-icon SIZE... FILE.ico\n"
+               "(SIZE from %d to %d, to %d in an .ico)\n",
+               kSmallestIcon, kLargestIcon, pictures::kLargestIconFileSide);
+  return kUsageExitCode;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto size = argc == 3 ? ParseWhole(argv[1], kSmallestIcon, kLargestIcon) : std::nullopt;
-  if (!size) {
-    std::fprintf(stderr, "usage: make-icon SIZE FILE.png|FILE.inc (SIZE from %d to %d)\n",
-                 kSmallestIcon, kLargestIcon);
-    return kUsageExitCode;
+  if (argc < 3) return Usage();
+  const std::string_view path = argv[argc - 1];
+  const bool icon_file = EndsWithNoCase(path, ".ico");
+  const bool initializer = EndsWithNoCase(path, ".inc");
+  if (!icon_file && argc != 3) return Usage();
+  const int largest = icon_file ? pictures::kLargestIconFileSide : kLargestIcon;
+  const pictures::Picture opener = pictures::DrawOpener();
+  std::vector<RgbImage> icons;
+  for (int i = 1; i < argc - 1; ++i) {
+    const auto size = ParseWhole(argv[i], kSmallestIcon, largest);
+    if (!size) return Usage();
+    icons.push_back(pictures::IconOf(opener, pictures::kIconArea, static_cast<int>(*size)));
   }
-  const RgbImage icon =
-      pictures::IconOf(pictures::DrawOpener(), pictures::kIconArea, static_cast<int>(*size));
-  const bool initializer = EndsWithNoCase(argv[2], ".inc");
-  std::FILE* file = std::fopen(argv[2], initializer ? "w" : "wb");
+  std::FILE* file = std::fopen(argv[argc - 1], initializer ? "w" : "wb");
   std::string problem = "cannot be created";
-  if (file) problem = initializer ? WriteInitializer(file, icon) : WriteRgbPng(file, icon);
+  if (file) {
+    problem = icon_file     ? WriteBytes(file, pictures::IconFile(icons))
+              : initializer ? WriteInitializer(file, icons.front())
+                            : WriteRgbPng(file, icons.front());
+  }
   if (file && std::fclose(file) != 0 && problem.empty()) problem = "cannot be written";
   if (!problem.empty()) {
-    std::fprintf(stderr, "make-icon: %s: %s\n", argv[2], problem.c_str());
-    std::remove(argv[2]);
+    std::fprintf(stderr, "make-icon: %s: %s\n", argv[argc - 1], problem.c_str());
+    std::remove(argv[argc - 1]);
     return 1;
   }
   return 0;
