@@ -251,6 +251,7 @@ void TimelinePlayer::TakeCommandsInWait(PlayerCore& core, TimeUnits until, doubl
   } else {
     // They wait for the timeline of the log as it is: the next run works it
     // out and takes them from here.
+    NoteLineBeforeSeek();
     seek_target_ = current;
     UpdateClock(now);
     EndRun();
@@ -270,6 +271,7 @@ void TimelinePlayer::TakeCommandsInWait(PlayerCore& core, TimeUnits until, doubl
 
 std::optional<TimeUnits> TimelinePlayer::TakeCommands(TimeUnits from, double now,
                                                       const ShowTimeline& timeline) {
+  NoteLineBeforeSeek();
   std::optional<TimeUnits> target;
   for (const ViewerCommand& command : commands_) {
     switch (command.kind) {

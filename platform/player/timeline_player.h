@@ -103,6 +103,9 @@ struct PlayerView {
   // where the window draws it over that display.
   std::string line;
   ViewerLinePlace line_place = ViewerLinePlace::kBottom;
+  // The decimals of the seconds in the times the viewer is shown: more while
+  // stepping, so that each step shows another time.
+  int decimals = kLineDecimals;
 };
 
 class TimelinePlayer {
@@ -205,6 +208,8 @@ class TimelinePlayer {
   void RecordOffer(uint64_t serial, ShowWait wait);
   ShowWait WaitsShownBy(uint64_t serial) const;
   PlayerView ViewWith(uint64_t serial) const;
+  // Keeps the play state on view before commands that may seek change it.
+  void NoteLineBeforeSeek();
   // Tells the machine that what the viewer sees has changed.
   void TellViewChanged(std::unique_lock<std::mutex>& lock);
   // A run is played unpaced up to the wait that holds the target. Where the
@@ -246,6 +251,15 @@ class TimelinePlayer {
   // is seek_target_ itself).
   bool viewer_paused_ = false;
   bool stepping_ = false;  // since a step, until the show plays again
+  // The play state the viewer's line shows over a picture from before a
+  // seek's target: the one from before the commands that sought, so that
+  // the line's pause sign and hundredths change with the picture, as its
+  // time does.
+  struct LineState {
+    bool paused = false;
+    bool stepping = false;
+  };
+  LineState line_before_seek_;
   bool hidden_ = false;
   bool awaiting_present_ = false;  // a seek's target until its display is presented
   uint64_t landed_serial_ = 0;     // the copy that shows the target

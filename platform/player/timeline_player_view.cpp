@@ -79,12 +79,18 @@ PlayerView TimelinePlayer::ViewWith(uint64_t serial) const {
   view.changed_at = changed_at_;
   view.shown = WaitsShownBy(serial);
   view.instant = std::clamp(clock_.DueAt(machine_.Now()), view.shown.from, view.shown.until);
+  const bool target_on_view = !seek_target_ && !(awaiting_present_ && serial < landed_serial_);
+  const LineState line = target_on_view ? LineState{viewer_paused_, stepping_} : line_before_seek_;
+  view.decimals = line.stepping ? kSteppingLineDecimals : kLineDecimals;
   if (timeline_) {
-    view.line = ViewerLine(viewer_paused_, view.instant, *timeline_, view.speed_step,
-                           stepping_ ? kSteppingLineDecimals : kLineDecimals);
+    view.line = ViewerLine(line.paused, view.instant, *timeline_, view.speed_step, view.decimals);
     view.line_place = ViewerLinePlaceAt(view.instant, *timeline_);
   }
   return view;
+}
+
+void TimelinePlayer::NoteLineBeforeSeek() {
+  if (!seek_target_ && !awaiting_present_) line_before_seek_ = {viewer_paused_, stepping_};
 }
 
 void TimelinePlayer::RecordOffer(uint64_t serial, ShowWait wait) {

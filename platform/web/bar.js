@@ -102,7 +102,8 @@ const bar = (() => {
     const now = demo.view.instant;
     const isPaused = paused();
     const atEnd = ended();
-    const state = [now, isPaused, atEnd, demo.view.speedStep, demo.length, shown()].join();
+    const state = [now, isPaused, atEnd, demo.view.speedStep, demo.length, shown(),
+                   demo.view.stepTimes !== null].join();
     if (state === drawn) {
       keepTicking();
       return;
@@ -113,7 +114,9 @@ const bar = (() => {
     showIf(playButton.querySelector('.play'), isPaused);
     showIf(playButton.querySelector('.pause'), !isPaused);
     playButton.setAttribute('aria-label', isPaused ? 'Play' : 'Pause');
-    timeText.textContent = instantText(now) + ' / ' + instantText(demo.length || 0);
+    const steps = demo.view.stepTimes;
+    timeText.textContent = steps ? steps.instant + ' / ' + steps.length
+                                 : instantText(now) + ' / ' + instantText(demo.length || 0);
     sceneText.textContent = sceneAt(now);
     const percent = (demo.length ? Math.min(1, now / demo.length) : 0) * 100 + '%';
     played.style.width = percent;

@@ -9,12 +9,13 @@
 
 // view is the player's as the worker told it last: the show's instant on
 // view and the wait whose display is on the canvas ({from, until} in time
-// units), paused, ended and the speed step. length and scenes are the show's
-// timeline as this run plays it (instants in units).
+// units), paused, ended, the speed step, and while stepping the times with
+// hundredths (stepTimes). length and scenes are the show's timeline as this
+// run plays it (instants in units).
 window.demo = {
   state: 'loading', startedAt: null, endedAt: null, exitCode: null, showLength: null, length: null,
   scenes: [], seed: null, runSeed: null, console: [], errors: [], notices: [], presenter: null,
-  view: {instant: 0, paused: false, ended: false, speedStep: 0, shown: null},
+  view: {instant: 0, paused: false, ended: false, speedStep: 0, shown: null, stepTimes: null},
 };
 
 const canvas = document.getElementById('screen');

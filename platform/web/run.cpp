@@ -116,11 +116,16 @@ EMSCRIPTEN_KEEPALIVE void demo_set_speed_step(int step) {
   the_player->Command(
       ViewerCommand{ViewerCommand::kSpeedStep, step - the_player->View().speed_step});
 }
-// The instant as the viewer's display writes it (m:ss.s), valid until the next call.
-EMSCRIPTEN_KEEPALIVE const char* demo_instant_text(double instant) {
+// The instant as the viewer's display writes it, with `decimals` digits of
+// the seconds (m:ss.s with 1), valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* demo_instant_text(double instant, int decimals) {
   static std::string text;
-  text = InstantText(static_cast<TimeUnits>(instant));
+  text = InstantText(static_cast<TimeUnits>(instant), decimals);
   return text.c_str();
+}
+// The decimals of the times the viewer is shown now: more while stepping.
+EMSCRIPTEN_KEEPALIVE int demo_time_decimals() {
+  return the_player ? the_player->View().decimals : kLineDecimals;
 }
 EMSCRIPTEN_KEEPALIVE void demo_hold(int held) {
   if (the_player != nullptr) the_player->Hide(held != 0);

@@ -32,13 +32,23 @@ let failed = false;
 const tell = (message, transfer) => postMessage(message, transfer || []);
 
 // What the bar shows: the player's view with the picture presented last.
+const kTenthsDecimals = 1;
+const instantText = (instant, decimals) => UTF8ToString(Module._demo_instant_text(instant, decimals));
+
+// While the viewer steps, the bar's times have more decimals than the
+// page's texts of the tenths (so that each step shows another time): then
+// stepTimes holds the instant's and the length's texts.
 function view() {
+  const instant = Module._demo_shown_instant();
+  const decimals = Module._demo_time_decimals();
   return {
-    instant: Module._demo_shown_instant(),
+    instant,
     paused: Module._demo_paused() !== 0,
     ended: Module._demo_ended() !== 0,
     speedStep: Module._demo_speed_step(),
     shown: demo.shown,
+    stepTimes: decimals === kTenthsDecimals || demo.length === null ? null
+      : {instant: instantText(instant, decimals), length: instantText(demo.length, decimals)},
   };
 }
 
@@ -47,7 +57,7 @@ function view() {
 function instantTexts(length) {
   const texts = [];
   for (let tenth = 0; tenth * kUnitsPerTenth <= length; ++tenth) {
-    texts.push(UTF8ToString(Module._demo_instant_text(tenth * kUnitsPerTenth)));
+    texts.push(instantText(tenth * kUnitsPerTenth, kTenthsDecimals));
   }
   return texts;
 }

@@ -195,7 +195,7 @@ test('the timeline has a playhead, a hover line and the time over the pointer, a
     return {instant, scene};
   }, x, box.x, box.width);
   // The time as the module writes it.
-  const expected = await show.inWorker(page, (instant) => UTF8ToString(Module._demo_instant_text(instant)), instant) +
+  const expected = await show.inWorker(page, (instant) => UTF8ToString(Module._demo_instant_text(instant, 1)), instant) +
                    ' ' + scene;
   assert.ok(Math.abs((await centreX('#hover-line')) - x) <= 1, 'the hover line under the pointer');
   const label = await page.$eval('#pointer-time', (element) => ({text: element.textContent, box: element.getBoundingClientRect().toJSON()}));
@@ -248,7 +248,7 @@ test('the bar answers the pointer while the show\'s thread is busy, as in a repl
     assert.ok(look.at > from && look.at < until, `the look at ${look.fraction} while the show's thread was busy`);
     assert.ok(!look.hidden && Math.abs(look.centre - look.x) <= 1, `the hover line under the pointer at ${look.fraction}`);
     const instant = Math.round(look.fraction * await page.evaluate(() => demo.length));
-    const text = await show.inWorker(page, (instant) => UTF8ToString(Module._demo_instant_text(instant)), instant);
+    const text = await show.inWorker(page, (instant) => UTF8ToString(Module._demo_instant_text(instant, 1)), instant);
     assert.ok(look.text.startsWith(text + ' '), `${look.text}: the time under the pointer, ${text}`);
   }
 }));

@@ -22,18 +22,26 @@ async function openPaused(browser, site, options) {
   return page;
 }
 
+// The viewer's times have tenths, and hundredths from a step on while the
+// show stays paused, so that each step shows another time.
+const kDecimals = 1;
+const kSteppingDecimals = 2;
+
 // What the page shows once it is at `target`: the canvas's picture and the
-// wait it is of; and the bar, paused, says the target's time.
-async function pictureAt(page, target) {
+// wait it is of; and the bar, paused, says the target's time and the show's
+// length with `decimals` digits of the seconds.
+async function pictureAt(page, target, decimals = kDecimals) {
   await show.waitInWorker(page, (t) => Module._demo_shown_instant() === t, Number(target));
   await show.waitForPictureAt(page, Number(target));
-  const text = await show.inWorker(page, (t) => UTF8ToString(Module._demo_instant_text(t)), Number(target));
+  const text = await show.inWorker(page, (t, decimals) => UTF8ToString(Module._demo_instant_text(t, decimals)) +
+                                                          ' / ' + UTF8ToString(Module._demo_instant_text(demo.length, decimals)),
+                                   Number(target), decimals);
   await page.waitForFunction((t, text) => demo.view.instant === t &&
-                                          document.getElementById('time').textContent.startsWith(text + ' / '),
+                                          document.getElementById('time').textContent === text,
                              {timeout: 10000}, Number(target), text)
     .catch(async () => assert.fail(`the bar at ${await page.evaluate(() => demo.view.instant)} ` +
                                    `("${await page.$eval('#time', (time) => time.textContent)}"), not at ${target} (${text})`));
-  return show.canvasPicture(page);
+  return {time: await page.$eval('#time', (time) => time.textContent), ...(await show.canvasPicture(page))};
 }
 
 // Compares each look with the capture's display at its target.
@@ -86,8 +94,10 @@ test('the viewer\'s keys seek and step to the capture\'s displays, and a pause h
   ];
   const looks = [];
   let now = BigInt(await show.inWorker(page, () => Module._demo_shown_instant()));
+  let stepping = false;
   for (const [key, where] of keys) {
     const target = where(now);
+    stepping = stepping || key === '.' || key === ',';
     const pressed = performance.now();
     if (key.startsWith('Shift+')) {
       await page.keyboard.down('Shift');
@@ -96,7 +106,8 @@ test('the viewer\'s keys seek and step to the capture\'s displays, and a pause h
     } else {
       await page.keyboard.press(key);
     }
-    looks.push({what: `${key} from ${now}`, target, ...(await pictureAt(page, target)),
+    looks.push({what: `${key} from ${now}`, target,
+                ...(await pictureAt(page, target, stepping ? kSteppingDecimals : kDecimals)),
                 latency: performance.now() - pressed});
     now = target;
   }
@@ -106,6 +117,8 @@ test('the viewer\'s keys seek and step to the capture\'s displays, and a pause h
   // Five steps forward are five refreshes in a row.
   const steps = looks.filter((look) => look.what.startsWith('.'));
   assert.equal(steps.length, 5);
+  // and each shows another time.
+  assert.equal(new Set(steps.map((look) => look.time)).size, steps.length, steps.map((look) => look.time).join(', '));
 
   // Paused: the picture stays, nothing is presented, the page idles.
   const held = await show.canvasPicture(page);

@@ -50,11 +50,16 @@ class PlayingShow {
   std::thread thread_;
 };
 
-// True once the viewer's line says the show is paused (or playing).
-bool Shows(HostPlayer& player, bool paused) {
+// True once the viewer's line says the show is paused (or playing) over the
+// newest display, presented as the window presents it: after a seek the
+// line changes with the target's picture.
+bool Shows(HostPlayer& player, DisplayHandoff& handoff, bool paused) {
+  DisplayState shown;
+  uint64_t serial = 0;
   const auto give_up = std::chrono::steady_clock::now() + kPatience;
   while (std::chrono::steady_clock::now() < give_up) {
-    const std::string line = player.ViewerLine(HostClock::now(), 0).text;
+    if (handoff.TakeNewer(shown, &serial)) player.Presented(serial);
+    const std::string line = player.ViewerLine(HostClock::now(), serial).text;
     if (!line.empty() && (line[0] == '\xBA') == paused) return true;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
@@ -74,13 +79,13 @@ TEST(HostPlayer, TheLineStaysWhilePausedAndGoesTwoSecondsAfterAKeyWhilePlaying) 
   EXPECT_EQ(player.ViewerLine(HostClock::now(), 0).text, "") << "before any key";
 
   player.Command({ViewerCommand::kPlayPause});
-  ASSERT_TRUE(Shows(player, true));
+  ASSERT_TRUE(Shows(player, handoff, true));
   HostClock::time_point now = HostClock::now();
   EXPECT_NE(player.ViewerLine(now + seconds(60), 0).text, "") << "paused, it stays";
   EXPECT_FALSE(player.ViewerLineChangesAt(now, 0)) << "paused, nothing changes by itself";
 
   player.Command({ViewerCommand::kPlayPause});
-  ASSERT_TRUE(Shows(player, false));
+  ASSERT_TRUE(Shows(player, handoff, false));
   now = HostClock::now();
   EXPECT_NE(player.ViewerLine(now + seconds(1.5), 0).text, "");
   EXPECT_EQ(player.ViewerLine(now + seconds(2.5), 0).text, "") << "playing, it goes";
@@ -107,7 +112,7 @@ TEST(HostPlayer, EveryBurstOfCommandsFromAnotherThreadIsTakenAtOnce) {
       paused = !paused;
       std::this_thread::sleep_for(std::chrono::microseconds(pause_us(random)));
     }
-    ASSERT_TRUE(Shows(player, paused)) << "burst " << burst << ": the show never took it";
+    ASSERT_TRUE(Shows(player, handoff, paused)) << "burst " << burst << ": the show never took it";
   }
   EXPECT_EQ(show.StopAndJoin(), kWindowClosedExitCode);
 }

@@ -250,6 +250,13 @@ const std::vector<Row>& Rows() {
                  LookAt(5.7, {"pictures 5.3", Playing("0:05.3 / 0:10.0  pictures"), 5.3}),
                  PresenterRuns(6.0, true),
                  LookAt(6.3, {"pictures 4.8", Playing("0:04.8 / 0:10.0  pictures"), 4.85})}},
+      {.what = "the line's pause sign and hundredths change with its picture after a step back "
+               "while playing, however late the presenter",
+       .steps = {PresenterRuns(5.4, false), Press(5.505, ","),
+                 LookAt(5.7, {"pictures 5.3", Playing("0:05.4 / 0:10.0  pictures"), 5.4}),
+                 PresenterRuns(6.0, true),
+                 LookAt(6.3, {"pictures 5.4", Paused("0:05.49 / 0:10.00  pictures"),
+                              RefreshAfter(5.505, 0), 2})}},
       {.what = "a copy presented the moment it is offered has its own time on the line",
        .steps = {LookAtNextOffer(5.55,
                                  {"pictures 4.5", Playing("0:04.5 / 0:10.0  pictures"), 4.55}),
