@@ -13,10 +13,6 @@
 // stay the browser's.
 'use strict';
 
-// The machine's exact time unit, 1 / (1007000 * 596591) s: the page's
-// instants are counted in it (page.js too).
-const kUnitsPerSecond = 1007000 * 596591;
-
 const bar = (() => {
   const kHideAfterMs = 2000;
   const kDoubleTapMs = 300;
@@ -24,13 +20,13 @@ const bar = (() => {
   // A touch that moves further than this, or lasts longer, is no tap.
   const kTapSlopPx = 10;
   const kLongestTapMs = 500;
-  const kUnitsPerMillisecond = kUnitsPerSecond / 1000;
+  const unitsPerMillisecond = () => demo.unitsPerSecond / 1000;
   // The focused timeline's own keys, as a slider's: Up and Down step as
   // Right and Left do (5 s, Shift 1 s), Page Up and Page Down a tenth of the
   // show. Left, Right, Home and End are the viewer's keys everywhere.
   const kSliderSteps = {
-    ArrowUp: (shift) => (shift ? 1 : 5) * kUnitsPerSecond,
-    ArrowDown: (shift) => -(shift ? 1 : 5) * kUnitsPerSecond,
+    ArrowUp: (shift) => (shift ? 1 : 5) * demo.unitsPerSecond,
+    ArrowDown: (shift) => -(shift ? 1 : 5) * demo.unitsPerSecond,
     PageUp: () => demo.length / 10,
     PageDown: () => -demo.length / 10,
   };
@@ -121,7 +117,7 @@ const bar = (() => {
     const percent = (demo.length ? Math.min(1, now / demo.length) : 0) * 100 + '%';
     played.style.width = percent;
     playhead.style.left = percent;
-    timeline.setAttribute('aria-valuenow', String(Math.round(now / kUnitsPerMillisecond) / 1000));
+    timeline.setAttribute('aria-valuenow', String(Math.round(now / unitsPerMillisecond()) / 1000));
     timeline.setAttribute('aria-valuetext', instantText(now) + ' ' + sceneAt(now));
     speed.value = String(demo.view.speedStep);
     if (atEnd || isPaused || !overPicture()) {
@@ -150,7 +146,7 @@ const bar = (() => {
   }
 
   function timelineChanged() {
-    timeline.setAttribute('aria-valuemax', String(Math.round(demo.length / kUnitsPerMillisecond) / 1000));
+    timeline.setAttribute('aria-valuemax', String(Math.round(demo.length / unitsPerMillisecond()) / 1000));
     drawn = '';
     marks.replaceChildren(...demo.scenes.map((scene) => {
       const mark = document.createElement('span');
@@ -234,7 +230,7 @@ const bar = (() => {
     const units = BigInt(Math.round(view.instant));
     const from = BigInt(Math.round(view.shown ? view.shown.from : 0));
     const until = BigInt(Math.round(view.shown ? view.shown.until : 0));
-    const perSecond = BigInt(kUnitsPerSecond);
+    const perSecond = BigInt(demo.unitsPerSecond);
     const atEnd = view.ended && from === until;
     const earliest = atEnd || units > from ? units : from + 1n;
     const read = (written, scale) => (written * perSecond) / scale;

@@ -11,10 +11,12 @@
 // view and the wait whose display is on the canvas ({from, until} in time
 // units), paused, ended, the speed step, and while stepping the times with
 // hundredths (stepTimes). length and scenes are the show's timeline as this
-// run plays it (instants in units).
+// run plays it (instants in units). unitsPerSecond is the machine's time
+// unit, as the worker tells it when the show starts.
 window.demo = {
   state: 'loading', startedAt: null, endedAt: null, exitCode: null, showLength: null, length: null,
   scenes: [], seed: null, runSeed: null, console: [], errors: [], notices: [], presenter: null,
+  unitsPerSecond: null,
   view: {instant: 0, paused: false, ended: false, speedStep: 0, shown: null, stepTimes: null},
 };
 
@@ -137,10 +139,10 @@ const theShow = {
 
 // The viewer's display's texts of the tenths of a second of the show, from
 // the module: the text of an instant is its tenth's, the tenths rounded down.
-const kUnitsPerTenth = kUnitsPerSecond / 10;
 let instantTexts = ['0:00.0'];
 function instantText(units) {
-  const tenth = Math.floor(Math.max(0, units) / kUnitsPerTenth);
+  if (!demo.unitsPerSecond) return instantTexts[0];
+  const tenth = Math.floor(Math.max(0, units) / (demo.unitsPerSecond / 10));
   return instantTexts[Math.min(tenth, instantTexts.length - 1)];
 }
 
@@ -212,7 +214,8 @@ window.addEventListener('error', (event) => {
 // --- What the worker tells -------------------------------------------------------
 const kTold = {
   cannotPlay({line}) { cannotPlay(line); },
-  started({seed, viewerKeys: keys, presenter, view}) {
+  started({seed, viewerKeys: keys, presenter, unitsPerSecond, view}) {
+    demo.unitsPerSecond = unitsPerSecond;
     demo.state = 'playing';
     demo.startedAt = performance.now();
     demo.runSeed = seed;
@@ -253,7 +256,7 @@ const kTold = {
   },
   ended({code, end, view}) {
     demo.endedAt = performance.now();
-    demo.showLength = end / kUnitsPerSecond;
+    demo.showLength = end / demo.unitsPerSecond;
     demo.exitCode = code;
     demo.state = 'ended';
     demo.view = view;

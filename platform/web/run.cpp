@@ -123,6 +123,10 @@ EMSCRIPTEN_KEEPALIVE const char* demo_instant_text(double instant, int decimals)
   text = InstantText(static_cast<TimeUnits>(instant), decimals);
   return text.c_str();
 }
+// The machine's time unit, in which every instant the page is told is counted.
+EMSCRIPTEN_KEEPALIVE double demo_units_per_second() {
+  return static_cast<double>(kUnitsPerSecond);
+}
 // The decimals of the times the viewer is shown now: more while stepping.
 EMSCRIPTEN_KEEPALIVE int demo_time_decimals() {
   return the_player ? the_player->View().decimals : kLineDecimals;

@@ -8,10 +8,8 @@
 // is kept in `self.demo`, for the worker itself and for whoever looks.
 'use strict';
 
-// The machine's exact time unit: 1 / (1007000 * 596591) s.
-const kUnitsPerSecond = 1007000 * 596591;
-// The viewer's times are written in tenths of a second.
-const kUnitsPerTenth = kUnitsPerSecond / 10;
+// The machine's exact time unit, as the module counts the show's instants.
+const unitsPerSecond = () => Module._demo_units_per_second();
 
 // shown is the wait of the show's clock whose display is on the canvas,
 // [from, until] in time units, and shownAt its start in seconds; pictures
@@ -56,8 +54,9 @@ function view() {
 // the page writes the times of its bar from them.
 function instantTexts(length) {
   const texts = [];
-  for (let tenth = 0; tenth * kUnitsPerTenth <= length; ++tenth) {
-    texts.push(instantText(tenth * kUnitsPerTenth, kTenthsDecimals));
+  const unitsPerTenth = unitsPerSecond() / 10;
+  for (let tenth = 0; tenth * unitsPerTenth <= length; ++tenth) {
+    texts.push(instantText(tenth * unitsPerTenth, kTenthsDecimals));
   }
   return texts;
 }
@@ -76,7 +75,7 @@ var Module = {
       demo.running = true;
       const keys = UTF8ToString(Module._demo_viewer_keys()).split('\n').filter((line) => line);
       tell({kind: 'started', seed: Module._demo_seed(), viewerKeys: keys, presenter: demo.presenter,
-            view: view()});
+            unitsPerSecond: unitsPerSecond(), view: view()});
     },
     console(line) { tell({kind: 'console', line}); },
     notice(line) { tell({kind: 'notice', line}); },
@@ -88,7 +87,7 @@ var Module = {
     picture(pixels, width, height, from, until) {
       presenter.put(pixels, width, height);
       demo.shown = {from, until};
-      demo.shownAt = from / kUnitsPerSecond;
+      demo.shownAt = from / unitsPerSecond();
       demo.pictures += 1;
     },
     playerChanged() { tell({kind: 'view', view: view()}); },
