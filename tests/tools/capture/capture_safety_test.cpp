@@ -124,16 +124,19 @@ TEST(CaptureSafety, AnInterruptedCaptureEndsFfmpegAndWritesNothing) {
   for (const auto& [signal, video] : cases) {
     SCOPED_TRACE(std::string(strsignal(signal)) + " " + video);
     const UserDirectory user;
-    // The real ffmpeg, run through a script that leaves its process number.
+    // The real ffmpeg, run through a script that adds its process number to
+    // a list: the lossless video's parts start several, and one the capture
+    // ends as it starts has written nothing, rather than emptied the list.
     const std::string pid_file = user.File("ffmpeg.pid");
     const std::string path =
-        FakeEncoder(user, "echo $$ >'" + pid_file + "'\nexec '" + ffmpeg + "' \"$@\"");
+        FakeEncoder(user, "echo $$ >>'" + pid_file + "'\nexec '" + ffmpeg + "' \"$@\"");
     BackgroundCapture capture({"--quiet", "--scale", "1", "--video", video, "--shot", "2:keep.png",
                                "--shot", "end:end.png"},
                               path, user.Path());
-    // Interrupted once ffmpeg has written part of the video.
-    ASSERT_TRUE(WaitUntil([&] { return HiddenFilesBegun(user.Path()) >= 1; }))
-        << "the video was never begun";
+    // Interrupted once an ffmpeg has started and written part of the video.
+    ASSERT_TRUE(WaitUntil([&] {
+      return HiddenFilesBegun(user.Path()) >= 1 && !ReadWholeFile(pid_file).empty();
+    })) << "the video was never begun";
     capture.Signal(signal);
     const CaptureRun run = capture.Wait();
     EXPECT_EQ(run.exit_code, 128 + signal);
@@ -142,9 +145,11 @@ TEST(CaptureSafety, AnInterruptedCaptureEndsFfmpegAndWritesNothing) {
     EXPECT_NE(lines[0].find(std::string("interrupted by SIG")), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("nothing was written"), std::string::npos) << lines[0];
     user.ExpectAsBefore({"bin", "ffmpeg.pid"});
-    const pid_t encoder = std::atoi(ReadWholeFile(pid_file).c_str());
-    ASSERT_GT(encoder, 0);
-    EXPECT_EQ(kill(encoder, 0), -1) << "ffmpeg is still there";
+    std::istringstream pids(ReadWholeFile(pid_file));
+    int encoders = 0;
+    for (pid_t encoder = 0; pids >> encoder; ++encoders)
+      EXPECT_EQ(kill(encoder, 0), -1) << "ffmpeg " << encoder << " is still there";
+    EXPECT_GT(encoders, 0);
   }
 }
 
