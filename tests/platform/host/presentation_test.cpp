@@ -108,11 +108,20 @@ TEST_P(WindowContent, ScreenshotsMatchTheVirtualMachinesScreens) {
     return verdict.has_value();
   };
   // While the banner runs: a moment after each line has come, when the
-  // screen has been still for a while and stays so for about a second.
+  // screen has been still for a while and stays so for about a second. The
+  // terminal may have the first line before the window has presented
+  // anything (a busy machine, a sanitizer's build): until the window's
+  // first picture, a shot is taken again.
   for (const char* line_end : kBannerLineEnds) {
     ASSERT_TRUE(demo.WaitForOutput(line_end, kPatience)) << demo.Output() << demo.Errors();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     take_shot();
+    const TestClock::time_point give_up = TestClock::now() + kPatience;
+    while (judged.size() == 1 && judged[0].matched_view < 0 && TestClock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      judged.clear();
+      if (!take_shot()) break;
+    }
   }
   // The opener comes 141 ticks after the start and is held for 8 s.
   std::this_thread::sleep_for(std::chrono::seconds(2));
