@@ -29,10 +29,12 @@ let failed = false;
 
 const tell = (message, transfer) => postMessage(message, transfer || []);
 
-// What the bar shows: the player's view with the picture presented last.
+// The viewer's times as the module writes them, with `decimals` digits of
+// the seconds; the page's texts of the tenths have one.
 const kTenthsDecimals = 1;
 const instantText = (instant, decimals) => UTF8ToString(Module._demo_instant_text(instant, decimals));
 
+// What the bar shows: the player's view with the picture presented last.
 // While the viewer steps, the bar's times have more decimals than the
 // page's texts of the tenths (so that each step shows another time): then
 // stepTimes holds the instant's and the length's texts.
